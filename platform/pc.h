@@ -1,0 +1,103 @@
+// The PC that the show believes it runs on: text screen memory, console,
+// keyboard, mouse driver, clocks, printer and command interpreter.
+//
+// Everything above platform/ talks to the machine only through this header
+// (and writes screen cells through screen_memory()). The operations behave as
+// the DOS machine does; the host below (terminal/ or virtual/) decides how
+// that is shown and where input and time come from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korvel {
+
+using KeyCode = std::uint16_t;
+using TickCount = std::uint32_t;
+
+inline constexpr int screen_columns = 80;
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cells = screen_columns * screen_rows;
+inline constexpr int screen_bytes = 2 * screen_cells;
+
+// Timer ticks in one day; the tick clock returns to 0 at midnight.
+inline constexpr TickCount ticks_per_day = 1573040;
+
+// ---- Text screen and console -------------------------------------------
+
+// The 4000 bytes of screen memory: cell (c, r), both from 1, holds its
+// character byte at 2 * ((r - 1) * 80 + (c - 1)) and its attribute after it.
+// Writes show the next time the program waits.
+std::uint8_t* screen_memory();
+
+void set_text_mode();
+void hide_cursor();
+void show_cursor();
+void move_cursor(int column, int row);
+void set_console_attr(std::uint8_t attribute);
+void set_console_foreground(std::uint8_t colour);
+void set_console_background(std::uint8_t colour);
+void clear_screen();
+// Writes at the cursor in the console attribute; CR, LF, BEL and backspace
+// act as on the PC console, and the screen scrolls up below row 25.
+void console_print(const char* text);
+void console_write(const char* bytes, std::size_t count);
+void set_console_wrap(int on);
+// Copy the cells of columns l..r, rows t..b (inclusive, from 1) to or from a
+// buffer, row by row; nothing is copied unless 1 <= l <= r <= 80 and
+// 1 <= t <= b <= 25.
+void save_rect(int l, int t, int r, int b, std::uint8_t* buffer);
+void put_rect(int l, int t, int r, int b, const std::uint8_t* buffer);
+// 1: attribute bit 7 blinks; 0: it selects a bright background.
+void set_blink_mode(int flag);
+
+// The program's standard output as the DOS program sees it. Before the show
+// it is the process's standard output; during the show it is the console.
+void standard_output(const char* text);
+
+// ---- Input devices and clocks ------------------------------------------
+
+// Non-zero when a keyboard byte waits. Never blocks for long: when nothing is
+// pending it may wait until input arrives or the next tick falls due.
+int key_waiting();
+// The next keyboard byte; a key without a character gives 0, then its scan
+// code. Waits when nothing is pending.
+std::uint8_t read_key();
+TickCount read_ticks();
+void delay_ms(std::uint16_t milliseconds);
+
+std::uint16_t mouse_reset();  // 0xFFFF with a mouse, 0 without
+void mouse_hide_pointer();
+void mouse_set_position(int x, int y);
+void mouse_set_ratio(int horizontal, int vertical);
+struct MouseMotion {
+  std::int16_t horizontal;
+  std::int16_t vertical;  // positive: downwards
+};
+MouseMotion mouse_read_motion();                 // resets the counters
+std::uint16_t mouse_button_presses(int button);  // 0 left, 1 right, 2 middle
+
+// Seconds since local midnight, for the random seed.
+std::uint32_t time_of_day_seconds();
+
+// ---- Printer and command interpreter -----------------------------------
+
+// One byte to the printer, handed on at once; failures are not reported.
+void printer_write(std::uint8_t byte);
+
+// Runs the command interpreter (COMSPEC, else SHELL) with an empty command
+// line on the user's terminal and waits for it. 1 when it ran, 0 when it
+// could not be started.
+int run_command_interpreter();
+
+// ---- The host's side of starting and ending ----------------------------
+
+// After the screen has been restored at the end: from here on the console
+// writes to the user's own screen (the exit banner stays visible there).
+void release_screen();
+
+// Non-zero when something outside the show asked it to end (a signal, or the
+// end of a headless run): the exit status the program should end with.
+int stop_requested();
+
+}  // namespace korvel
