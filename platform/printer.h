@@ -1,0 +1,20 @@
+// Where printer_write() sends its bytes. Set once at start-up.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+// dest: a file or device path, appended to; or "|command args..." run
+// without a shell, reading the bytes on its standard input; nullptr: the
+// system's `lp -o raw` when it exists, else nowhere. Never fails: a printer
+// that cannot be reached swallows the bytes.
+void printer_set_destination(const char* dest);
+
+// For tests: every byte goes into *sink instead (nullptr ends the capture).
+void printer_capture_to(std::string* sink);
+
+// Closes the printer (waits for a printer command to finish).
+void printer_close();
+
+}  // namespace korvel
