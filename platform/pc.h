@@ -97,7 +97,10 @@ int run_command_interpreter();
 void release_screen();
 
 // Non-zero when something outside the show asked it to end (a signal, or the
-// end of a headless run): the exit status the program should end with.
+// end of a headless run). The low eight bits are the exit status the program
+// should end with; a stop asking for status 0 reads as stop_status_zero.
 int stop_requested();
+inline constexpr int stop_status_zero = 0x100;
+inline constexpr int stop_exit_status(int stop) { return stop & 0xFF; }
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/pc.h"
 
@@ -25,10 +26,16 @@ struct KeyboardState {
 };
 
 struct MouseState {
-  bool installed = true;  // a host without a mouse clears it
+  bool installed = true;      // a host without a mouse clears it
   std::int32_t motion_x = 0;  // mickeys since the last read
   std::int32_t motion_y = 0;
   std::uint16_t presses[3] = {0, 0, 0};
+  // Kept only so a host or a test can see what the show asked for.
+  bool pointer_hidden = false;
+  int position_x = 0;
+  int position_y = 0;
+  int ratio_horizontal = 8;
+  int ratio_vertical = 16;
 };
 
 struct PcState {
@@ -36,9 +43,18 @@ struct PcState {
   ConsoleState console;
   KeyboardState keyboard;
   MouseState mouse;
-  int blink_mode = 1;      // 1: bit 7 blinks, 0: bright backgrounds
-  bool released = false;   // release_screen() was called
+  int blink_mode = 1;         // 1: bit 7 blinks, 0: bright backgrounds
+  bool released = false;      // release_screen() was called
   bool show_started = false;  // set_text_mode() was called
+  // BEL characters the console met that the host has not rung yet; the host
+  // rings and clears them when it presents.
+  int bells_pending = 0;
+  // What the show wrote to its standard output since the last clear_screen:
+  // the shell hand-over shows it on the user's own screen.
+  std::string pending_output;
+  // Deadline of the last delay_ms, or -1 after anything else waited; lets a
+  // run of delays keep its pace although presenting between them takes time.
+  std::int64_t delay_pace_us = -1;
 };
 
 PcState& pc_state();

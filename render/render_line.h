@@ -9,4 +9,8 @@ namespace korvel {
 // end of the stored line in place.
 void render_line(std::int16_t column, std::int16_t row, std::uint8_t* line);
 
+// The same for a position that may lie far outside 16 bits (a window row
+// below a top_row near the 16-bit limit); cells off the screen are dropped.
+void render_line_at(std::int32_t column, std::int32_t row, std::uint8_t* line);
+
 }  // namespace korvel

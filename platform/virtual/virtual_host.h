@@ -10,8 +10,15 @@
 
 namespace korvel {
 
-// How far one empty keyboard poll moves the virtual clock.
+// How far one empty keyboard poll moves the virtual clock: a poll that finds
+// no input due waits min(its longest wait, this step). Delays move the clock
+// by exactly their length.
 inline constexpr std::int64_t virtual_poll_step_us = 1000;
+
+// A snapshot due at virtual time t records the screen as it is shown at t:
+// the screen of a wait that began before t and lasts beyond it, else that of
+// the first wait starting at or after t (a wait ending exactly at t does not
+// count: the program may draw before its next wait).
 
 struct VirtualSnapshot {
   std::int64_t at_us;  // virtual time since the run began
@@ -32,7 +39,8 @@ void virtual_key_at(std::int64_t at_us, KeyCode code);
 void virtual_mouse_motion_at(std::int64_t at_us, int dx, int dy);
 void virtual_mouse_press_at(std::int64_t at_us, int button);
 void virtual_snapshot_at(std::int64_t at_us, const std::string& name);
-// From this virtual time on, stop_requested() returns status.
+// From this virtual time on, stop_requested() returns status (status 0 as
+// stop_status_zero). The earliest stop set wins.
 void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
@@ -40,5 +48,10 @@ const std::vector<VirtualSnapshot>& virtual_snapshots();
 // Everything written to standard output or echoed by the console after
 // release_screen(), as bytes.
 const std::string& virtual_output();
+
+// How often the terminal was handed to a child (the command interpreter), and
+// the pending output shown at the last hand-over.
+int virtual_hand_overs();
+const std::string& virtual_handed_over_output();
 
 }  // namespace korvel

@@ -1,0 +1,129 @@
+// Keyboard, mouse driver and clocks, as the PC's services behave, over the
+// host's input and time.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/host.h"
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::int64_t us_per_day = 86'400'000'000;
+
+// A run of delays keeps its pace only while the time lost between them stays
+// this small; after a longer hold-up the next delay counts from now.
+constexpr std::int64_t pace_slack_us = 20'000;
+
+// Microseconds from the time of day until the tick clock next moves on.
+std::int64_t until_next_tick(std::int64_t time_of_day_us) {
+  const std::int64_t tick = time_of_day_us * ticks_per_day / us_per_day;
+  const std::int64_t next_us = ((tick + 1) * us_per_day + ticks_per_day - 1) / ticks_per_day;
+  return std::max<std::int64_t>(next_us - time_of_day_us, 1);
+}
+
+void pump_without_waiting() {
+  pc_state().delay_pace_us = -1;
+  host_pump_input(0);
+}
+
+std::uint8_t keyboard_pop() {
+  KeyboardState& k = pc_state().keyboard;
+  const std::uint8_t byte = k.bytes[k.head];
+  k.head = (k.head + 1) % keyboard_queue_size;
+  --k.count;
+  return byte;
+}
+
+std::int16_t clamp16(std::int32_t value) {
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
+}
+
+}  // namespace
+
+// Waiting up to the next tick lets a host sleep instead of spinning: the
+// callers poll against the tick clock, which cannot change before then.
+int key_waiting() {
+  PcState& s = pc_state();
+  host_present(s);
+  pump_without_waiting();
+  if (s.keyboard.count == 0) host_pump_input(until_next_tick(host_time_of_day_us()));
+  return s.keyboard.count > 0 ? 1 : 0;
+}
+
+// With a stop requested and nothing typed it gives 0 rather than wait for a
+// key that may never come.
+std::uint8_t read_key() {
+  while (key_waiting() == 0) {
+    if (stop_requested() != 0) return 0;
+  }
+  return keyboard_pop();
+}
+
+TickCount read_ticks() {
+  return static_cast<TickCount>(host_time_of_day_us() * ticks_per_day / us_per_day);
+}
+
+// Present before sleeping, so every step of an effect is seen. A stop under
+// way makes the rest of an effect finish at once.
+void delay_ms(std::uint16_t milliseconds) {
+  PcState& s = pc_state();
+  host_present(s);
+  if (stop_requested() != 0) return;
+  const std::int64_t now = host_monotonic_us();
+  std::int64_t start = now;
+  if (s.delay_pace_us >= 0 && now >= s.delay_pace_us && now - s.delay_pace_us <= pace_slack_us) {
+    start = s.delay_pace_us;
+  }
+  const std::int64_t deadline = start + std::int64_t{milliseconds} * 1000;
+  host_sleep_until(deadline);
+  s.delay_pace_us = deadline;
+}
+
+std::uint16_t mouse_reset() {
+  MouseState& m = pc_state().mouse;
+  const bool installed = m.installed;
+  m = MouseState{};
+  m.installed = installed;
+  return installed ? 0xFFFF : 0;
+}
+
+void mouse_hide_pointer() { pc_state().mouse.pointer_hidden = true; }
+
+void mouse_set_position(int x, int y) {
+  pc_state().mouse.position_x = x;
+  pc_state().mouse.position_y = y;
+}
+
+void mouse_set_ratio(int horizontal, int vertical) {
+  pc_state().mouse.ratio_horizontal = horizontal;
+  pc_state().mouse.ratio_vertical = vertical;
+}
+
+MouseMotion mouse_read_motion() {
+  pump_without_waiting();
+  MouseState& m = pc_state().mouse;
+  const MouseMotion motion{clamp16(m.motion_x), clamp16(m.motion_y)};
+  m.motion_x = 0;
+  m.motion_y = 0;
+  return motion;
+}
+
+std::uint16_t mouse_button_presses(int button) {
+  if (button < 0 || button > 2) return 0;
+  pump_without_waiting();
+  std::uint16_t& count = pc_state().mouse.presses[button];
+  const std::uint16_t presses = count;
+  count = 0;
+  return presses;
+}
+
+std::uint32_t time_of_day_seconds() {
+  return static_cast<std::uint32_t>(host_time_of_day_us() / 1'000'000);
+}
+
+int stop_requested() { return host_stop_status(); }
+
+}  // namespace korvel

@@ -1,0 +1,59 @@
+// The machine's state record and the hosts' way of feeding it input.
+#include "platform/pc_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace korvel {
+
+namespace {
+
+PcState state;
+
+bool keyboard_has_room(int bytes) { return state.keyboard.count + bytes <= keyboard_queue_size; }
+
+void keyboard_append(std::uint8_t byte) {
+  KeyboardState& k = state.keyboard;
+  k.bytes[(k.head + k.count) % keyboard_queue_size] = byte;
+  ++k.count;
+}
+
+}  // namespace
+
+PcState& pc_state() { return state; }
+
+void reset_pc_state() { state = PcState{}; }
+
+// A full queue drops the keystroke, as the PC's keyboard buffer does.
+void keyboard_push(std::uint8_t byte) {
+  if (keyboard_has_room(1)) keyboard_append(byte);
+}
+
+// An extended key goes in whole or not at all, so a reader never sees the 0
+// without its scan code.
+void keyboard_push_key(KeyCode code) {
+  if (code == 0) return;
+  if (code < 0x100) {
+    keyboard_push(static_cast<std::uint8_t>(code));
+    return;
+  }
+  if (!keyboard_has_room(2)) return;
+  keyboard_append(0);
+  keyboard_append(static_cast<std::uint8_t>(code >> 8));
+}
+
+void mouse_add_motion(int dx, int dy) {
+  // Kept within 32 bits; the read clamps to the driver's 16.
+  constexpr std::int32_t limit = 1 << 30;
+  MouseState& m = state.mouse;
+  m.motion_x = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m.motion_x} + dx, -limit, limit));
+  m.motion_y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m.motion_y} + dy, -limit, limit));
+}
+
+void mouse_add_press(int button) {
+  if (button < 0 || button > 2) return;
+  std::uint16_t& count = state.mouse.presses[button];
+  if (count < 0xFFFF) ++count;
+}
+
+}  // namespace korvel

@@ -1,0 +1,87 @@
+#include "platform/terminal/codec/palette.h"
+
+#include <cstring>
+
+namespace korvel {
+namespace {
+
+constexpr Rgb vga[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::uint8_t cube_level(int step) {
+  return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
+}
+
+constexpr Rgb xterm_rgb(int index) {
+  if (index < 16) {
+    int ansi = index & 7;
+    int pc = 0;
+    while (pc_to_ansi[pc] != ansi) ++pc;
+    return vga[pc | (index & 8)];
+  }
+  if (index < 232) {
+    int n = index - 16;
+    return {cube_level(n / 36), cube_level(n / 6 % 6), cube_level(n % 6)};
+  }
+  auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+  return {grey, grey, grey};
+}
+
+constexpr int distance(Rgb a, Rgb b) {
+  int dr = a.r - b.r;
+  int dg = a.g - b.g;
+  int db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+constexpr int closest_xterm(Rgb want) {
+  int best = 16;
+  for (int i = 17; i < 256; ++i) {
+    if (distance(xterm_rgb(i), want) < distance(xterm_rgb(best), want)) best = i;
+  }
+  return best;
+}
+
+struct XtermTable {
+  int index[16];
+};
+
+constexpr XtermTable build_xterm_table() {
+  XtermTable t{};
+  for (int c = 0; c < 16; ++c) t.index[c] = closest_xterm(vga[c]);
+  return t;
+}
+
+constexpr XtermTable xterm_table = build_xterm_table();
+
+bool contains(const char* text, const char* word) {
+  return text != nullptr && std::strstr(text, word) != nullptr;
+}
+
+}  // namespace
+
+Rgb pc_colour_rgb(int colour) { return vga[colour & 15]; }
+
+Rgb xterm_colour_rgb(int index) { return xterm_rgb(index & 255); }
+
+int xterm_index_of_pc_colour(int colour) { return xterm_table.index[colour & 15]; }
+
+int ansi_index_of_pc_colour(int colour) { return pc_to_ansi[colour & 7]; }
+
+ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term) {
+  if (requested != ColorDepth::automatic) return requested;
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColorDepth::truecolor;
+  }
+  if (contains(term, "256color")) return ColorDepth::palette256;
+  return ColorDepth::basic16;
+}
+
+}  // namespace korvel

@@ -1,0 +1,37 @@
+// The 16 PC colours and how each colour depth of a terminal names them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/terminal/terminal_host.h"
+
+namespace korvel {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The VGA palette of the PC colours 0-15 (6 is brown, not dark yellow).
+Rgb pc_colour_rgb(int colour);
+
+// The colour of an xterm 256-colour palette entry (16-231 the cube, 232-255
+// the greys; 0-15 as the PC colours of the same ANSI name).
+Rgb xterm_colour_rgb(int index);
+
+// The cube or grey entry closest to a PC colour. The first 16 entries are
+// left out: terminals let users redefine them.
+int xterm_index_of_pc_colour(int colour);
+
+// The ANSI colour number 0-7 of a PC colour's low three bits (PC order is
+// blue-green-red, ANSI order red-green-blue).
+int ansi_index_of_pc_colour(int colour);
+
+// The depth to draw in: an explicit request wins; otherwise 24-bit when
+// COLORTERM says truecolor or 24bit, 256 when TERM mentions 256color, else 16.
+// Either text may be null (the variable is not set).
+ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term);
+
+}  // namespace korvel

@@ -1,0 +1,20 @@
+// Snapshots as files, for the headless runner: NAME.cells holds the 4000
+// bytes of screen memory as they were; NAME.txt the 25 rows as UTF-8 text,
+// 80 glyphs and a line feed each (colours are only in the cells).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/virtual/virtual_host.h"
+
+namespace korvel {
+
+// The character bytes of the screen as 25 lines of CP437 glyphs in UTF-8.
+std::string screen_text(const std::uint8_t* screen);
+
+// Writes DIR/NAME.cells and DIR/NAME.txt. False with a message on failure.
+bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
+                          std::string& error);
+
+}  // namespace korvel

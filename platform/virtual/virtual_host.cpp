@@ -1,0 +1,174 @@
+// The virtual host: time moves only when the program waits, input arrives
+// from a schedule, snapshots record the screen at given virtual times.
+#include "platform/virtual/virtual_host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/pc_state.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::int64_t us_per_day = 86'400'000'000;
+
+enum class EventKind { key, motion, press };
+
+struct VirtualEvent {
+  std::int64_t at_us;
+  EventKind kind;
+  KeyCode key;
+  int dx;
+  int dy;
+  int button;
+};
+
+struct DueSnapshot {
+  std::int64_t at_us;
+  std::string name;
+};
+
+struct VirtualState {
+  std::int64_t start_of_day_us = 0;
+  std::int64_t now_us = 0;
+  std::vector<VirtualEvent> events;  // by time; equal times in scheduling order
+  std::vector<DueSnapshot> due;      // likewise
+  std::vector<VirtualSnapshot> snapshots;
+  std::int64_t stop_at_us = -1;
+  int stop_status = 0;
+  std::string output;
+  int hand_overs = 0;
+  std::string handed_over;
+};
+
+VirtualState machine;
+
+template <typename T>
+void insert_by_time(std::vector<T>& list, T item) {
+  auto later = [](std::int64_t at, const T& other) { return at < other.at_us; };
+  list.insert(std::upper_bound(list.begin(), list.end(), item.at_us, later), std::move(item));
+}
+
+void schedule(VirtualEvent event) { insert_by_time(machine.events, event); }
+
+// Takes every snapshot due before the given time, from the screen as it is.
+void take_snapshots_before(std::int64_t limit_us) {
+  auto& due = machine.due;
+  std::size_t taken = 0;
+  for (; taken < due.size() && due[taken].at_us < limit_us; ++taken) {
+    VirtualSnapshot shot{};
+    shot.at_us = due[taken].at_us;
+    shot.name = due[taken].name;
+    std::memcpy(shot.screen, pc_state().screen, screen_bytes);
+    shot.blink_mode = pc_state().blink_mode;
+    machine.snapshots.push_back(std::move(shot));
+  }
+  due.erase(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+void deliver(const VirtualEvent& event) {
+  switch (event.kind) {
+    case EventKind::key:
+      keyboard_push_key(event.key);
+      break;
+    case EventKind::motion:
+      mouse_add_motion(event.dx, event.dy);
+      break;
+    case EventKind::press:
+      mouse_add_press(event.button);
+      break;
+  }
+}
+
+void deliver_due_events() {
+  auto& events = machine.events;
+  std::size_t done = 0;
+  for (; done < events.size() && events[done].at_us <= machine.now_us; ++done) deliver(events[done]);
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+bool event_due() { return !machine.events.empty() && machine.events.front().at_us <= machine.now_us; }
+
+}  // namespace
+
+void virtual_reset(std::int64_t start_time_of_day_us) {
+  machine = VirtualState{};
+  machine.start_of_day_us = ((start_time_of_day_us % us_per_day) + us_per_day) % us_per_day;
+  pc_state().mouse.installed = true;
+}
+
+std::int64_t virtual_elapsed_us() { return machine.now_us; }
+
+void virtual_key_at(std::int64_t at_us, KeyCode code) {
+  schedule({at_us, EventKind::key, code, 0, 0, 0});
+}
+
+void virtual_mouse_motion_at(std::int64_t at_us, int dx, int dy) {
+  schedule({at_us, EventKind::motion, 0, dx, dy, 0});
+}
+
+void virtual_mouse_press_at(std::int64_t at_us, int button) {
+  schedule({at_us, EventKind::press, 0, 0, 0, button});
+}
+
+void virtual_snapshot_at(std::int64_t at_us, const std::string& name) {
+  insert_by_time(machine.due, DueSnapshot{at_us, name});
+}
+
+void virtual_stop_at(std::int64_t at_us, int status) {
+  if (machine.stop_at_us >= 0 && machine.stop_at_us <= at_us) return;
+  machine.stop_at_us = std::max<std::int64_t>(at_us, 0);
+  machine.stop_status = status != 0 ? status : stop_status_zero;
+}
+
+void virtual_set_mouse(bool installed) { pc_state().mouse.installed = installed; }
+
+const std::vector<VirtualSnapshot>& virtual_snapshots() { return machine.snapshots; }
+const std::string& virtual_output() { return machine.output; }
+int virtual_hand_overs() { return machine.hand_overs; }
+const std::string& virtual_handed_over_output() { return machine.handed_over; }
+
+// ---- host.h ----------------------------------------------------------------
+
+std::int64_t host_time_of_day_us() { return (machine.start_of_day_us + machine.now_us) % us_per_day; }
+
+std::int64_t host_monotonic_us() { return machine.now_us; }
+
+void host_sleep_until(std::int64_t monotonic_deadline_us) {
+  take_snapshots_before(std::max(monotonic_deadline_us, machine.now_us + 1));
+  machine.now_us = std::max(machine.now_us, monotonic_deadline_us);
+}
+
+void host_present(const PcState&) { take_snapshots_before(machine.now_us + 1); }
+
+void host_pump_input(std::int64_t max_wait_us) {
+  const std::int64_t began = machine.now_us;
+  take_snapshots_before(began + 1);
+  if (!event_due()) machine.now_us += std::clamp<std::int64_t>(max_wait_us, 0, virtual_poll_step_us);
+  deliver_due_events();
+  take_snapshots_before(std::max(machine.now_us, began + 1));
+}
+
+void host_hand_over(const char* pending_output) {
+  ++machine.hand_overs;
+  machine.handed_over = pending_output != nullptr ? pending_output : "";
+}
+
+void host_take_back() {}
+
+void host_console_echo(const char* bytes, std::size_t count, std::uint8_t) {
+  machine.output.append(bytes, count);
+}
+
+void host_release() {}
+
+void host_standard_output(const char* text) { machine.output += text; }
+
+int host_stop_status() {
+  const bool stopped = machine.stop_at_us >= 0 && machine.now_us >= machine.stop_at_us;
+  return stopped ? machine.stop_status : 0;
+}
+
+}  // namespace korvel

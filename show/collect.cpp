@@ -1,0 +1,119 @@
+#include "show/collect.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string with_slashes(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The directory a split path lives in, as the file system reads it. A drive
+// prefix has no meaning here, so "X:" is just the name of a directory.
+std::string directory_text(const PathParts& parts) {
+  std::string dir = with_slashes(parts.drive + parts.directory);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// Only `*` and `?` are wildcards in a pattern; brackets are plain characters.
+std::string fnmatch_pattern(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '[' || c == ']') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The regular files of dir whose names match, in byte order of the name.
+std::vector<std::string> matching_files(const std::string& dir, const std::string& pattern) {
+  std::vector<std::string> names;
+  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = readdir(stream)) {
+    if (fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+    if (is_regular_file(dir + entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  closedir(stream);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+PathParts split_path(const std::string& path) {
+  PathParts parts;
+  std::size_t start = 0;
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    parts.drive = path.substr(0, 2);
+    start = 2;
+  }
+  std::size_t name_start = start;
+  for (std::size_t i = start; i < path.size(); ++i) {
+    if (is_separator(path[i])) name_start = i + 1;
+  }
+  parts.directory = path.substr(start, name_start - start);
+  std::string name = path.substr(name_start);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) dot = name.size();
+  parts.base = name.substr(0, dot);
+  parts.extension = name.substr(dot);
+  return parts;
+}
+
+std::string search_pattern_for(const std::string& pattern) {
+  std::size_t first = pattern.find_first_not_of(" \t");
+  PathParts parts = split_path(first == std::string::npos ? "" : pattern.substr(first));
+  return with_slashes(parts.drive + parts.directory + parts.base + ".DEB");
+}
+
+CollectResult collect_pattern(const std::string& pattern, ShowList& list) {
+  std::string search = search_pattern_for(pattern);
+  if (search.size() > max_path_length) return CollectResult::too_long;
+  PathParts parts = split_path(search);
+  std::string dir = directory_text(parts);
+  for (const std::string& name : matching_files(dir, fnmatch_pattern(parts.base + ".DEB"))) {
+    if (list.count >= show_list_capacity) break;
+    std::string path = dir + name;
+    if (path.size() > max_path_length) return CollectResult::too_long;
+    list.entries[list.count++] = path;
+  }
+  return CollectResult::ok;
+}
+
+std::string text_path_for(const std::string& background_path) {
+  // A list entry is already a file system path: its directory is all of it
+  // through the last `/`, whatever its first two characters are.
+  PathParts parts = split_path("./" + background_path);
+  std::string dir = parts.directory.substr(2);
+  std::string exact = dir + parts.base + ".DET";
+  if (is_regular_file(exact)) return exact;
+  std::string lower = dir + parts.base + ".det";
+  if (is_regular_file(lower)) return lower;
+  std::string wanted = parts.base + ".DET";
+  std::vector<std::string> names = matching_files(dir, fnmatch_pattern(wanted));
+  for (const std::string& name : names) {
+    if (strcasecmp(name.c_str(), wanted.c_str()) == 0) return dir + name;
+  }
+  return exact;
+}
+
+}  // namespace korvel

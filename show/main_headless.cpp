@@ -1,0 +1,109 @@
+// korvel-headless: the show on the virtual machine, steered by a script, for
+// checking a deck without a terminal.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/pc_state.h"
+#include "platform/printer.h"
+#include "platform/terminal/codec/cp437.h"
+#include "platform/virtual/script.h"
+#include "platform/virtual/snapshot_files.h"
+#include "platform/virtual/virtual_host.h"
+#include "show/options.h"
+#include "show/program.h"
+
+namespace {
+
+constexpr const char* program = "korvel-headless";
+constexpr std::int64_t default_limit_ms = 60000;
+constexpr std::int64_t default_start_seconds = 12 * 3600;
+
+bool read_whole_file(const std::string& path, std::string* text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, count);
+  bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+// Schedules the script and the end of the run. False after saying why not.
+bool schedule_run(const korvel::ProgramOptions& options) {
+  std::int64_t end_ms = default_limit_ms;
+  if (!options.script.empty()) {
+    std::string text, error;
+    korvel::Script script;
+    if (!read_whole_file(options.script, &text)) {
+      std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.script.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+    if (!korvel::parse_script(text, script, error)) {
+      std::fprintf(stderr, "%s: %s: %s\n", program, options.script.c_str(), error.c_str());
+      return false;
+    }
+    korvel::schedule_script(script);
+    end_ms = script.end_ms >= 0 ? script.end_ms : script.last_ms;
+  }
+  if (options.has_limit) end_ms = options.limit_ms;
+  korvel::virtual_stop_at(end_ms * 1000, 0);
+  return true;
+}
+
+// What the show wrote outside the screen, as the user's terminal shows it.
+void print_output(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += c;
+    } else {
+      text += korvel::cp437_utf8(byte);
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool write_snapshots(const std::string& directory) {
+  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "%s: cannot make %s: %s\n", program, directory.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  for (const korvel::VirtualSnapshot& snapshot : korvel::virtual_snapshots()) {
+    std::string error;
+    if (korvel::write_snapshot_files(directory, snapshot, error)) continue;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korvel::ProgramOptions options;
+  options.program_name = program;
+  int status = 0;
+  if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::headless, options, &status)) {
+    return status;
+  }
+  korvel::reset_pc_state();
+  std::int64_t start = options.has_start ? options.start_seconds : default_start_seconds;
+  korvel::virtual_reset(start * 1000000);
+  korvel::virtual_set_mouse(options.mouse);
+  if (!schedule_run(options)) return korvel::exit_usage;
+  korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
+  status = korvel::run_program(options);
+  korvel::printer_close();
+  print_output(korvel::virtual_output());
+  if (!options.snapshots.empty() && !write_snapshots(options.snapshots)) return korvel::exit_usage;
+  return status;
+}

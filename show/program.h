@@ -1,0 +1,35 @@
+// The program from its options to its exit status; both mains end here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "show/options.h"
+#include "show/show_list.h"
+
+namespace korvel {
+
+inline constexpr int exit_shown = 0;
+inline constexpr int exit_usage = 2;
+inline constexpr int exit_no_files = 4;
+
+inline constexpr int max_typed_length = 79;
+
+// The exit banner exactly as the console prints it.
+std::string exit_banner_text();
+
+enum class TypedWord { word, none, too_long };
+
+// One whitespace-delimited word of at most max_typed_length characters.
+TypedWord read_typed_word(std::FILE* input, std::string* word);
+
+// Every pattern's matches in order. exit_shown, or exit_usage after telling
+// stderr that a pattern or path does not fit.
+int collect_show_list(const char* program_name, const std::vector<std::string>& patterns,
+                      ShowList& list);
+
+// Seeds, takes the patterns (asking for one when there is none), collects the
+// slides, runs the show and ends it. Returns the exit status.
+int run_program(const ProgramOptions& options);
+
+}  // namespace korvel

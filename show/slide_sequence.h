@@ -1,0 +1,21 @@
+// The show itself: the slides of the list, one after another, in a circle.
+#pragma once
+
+#include "platform/pc.h"
+#include "show/show_list.h"
+
+namespace korvel {
+
+inline constexpr KeyCode key_escape = 27;
+inline constexpr KeyCode key_previous_slide = 0x3F00;  // F5
+inline constexpr KeyCode key_next_slide = 0x4000;      // F6
+
+// The slide shown after the one at current when the viewer returned result,
+// wrapping at both ends of a list of count slides.
+int next_slide_index(int current, KeyCode result, int count);
+
+// Runs until the viewer returns Esc, a slide cannot be loaded, or something
+// outside the show asks it to end. The list holds at least one entry.
+void run_show(const ShowList& list);
+
+}  // namespace korvel

@@ -1,0 +1,133 @@
+// The printer's destinations: capture, files, FIFOs and commands.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+#include "platform/printer.h"
+#include "platform/virtual/virtual_host.h"
+
+namespace korvel {
+namespace {
+
+class Printer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_pc_state();
+    virtual_reset();
+    char pattern[] = "/tmp/korvel-printer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    printer_close();
+    printer_capture_to(nullptr);
+    std::string command = "rm -rf " + dir_;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  std::string path(const char* name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void send(const std::string& bytes) {
+  for (char c : bytes) printer_write(static_cast<std::uint8_t>(c));
+}
+
+const std::string listing_bytes = std::string("Title\x0B\x0D", 7) + '\0' + "\xFF\x0C";
+
+TEST_F(Printer, CaptureTakesEveryByteAsItIs) {
+  std::string sink;
+  printer_capture_to(&sink);
+  send(listing_bytes);
+  EXPECT_EQ(sink, listing_bytes);
+  printer_capture_to(nullptr);
+  send("x");
+  EXPECT_EQ(sink, listing_bytes);
+}
+
+TEST_F(Printer, AFileIsAppendedTo) {
+  const std::string file = path("listing");
+  std::ofstream(file) << "old|";
+  printer_set_destination(file.c_str());
+  send(listing_bytes);
+  printer_close();
+  printer_set_destination(file.c_str());
+  send("again");
+  printer_close();
+  EXPECT_EQ(file_text(file), "old|" + listing_bytes + "again");
+}
+
+TEST_F(Printer, AMissingDirectoryOrAFifoWithoutReaderSwallowsTheBytes) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& dest : {path("none/listing"), fifo}) {
+    printer_set_destination(dest.c_str());
+    send(listing_bytes);
+    printer_close();
+  }
+  struct stat info {};
+  EXPECT_NE(stat(path("none").c_str(), &info), 0);
+}
+
+TEST_F(Printer, ACommandReadsTheBytesOnItsInputWithoutAShell) {
+  const std::string file = path("out");
+  const std::string dest = "|  tee \t" + file;
+  printer_set_destination(dest.c_str());
+  send(listing_bytes);
+  printer_close();
+  EXPECT_EQ(file_text(file), listing_bytes);
+  // Words are handed over as they are: no shell expands or redirects them.
+  const std::string literal = "|tee " + path("$HOME") + " >" + path("redirected");
+  printer_set_destination(literal.c_str());
+  send("z");
+  printer_close();
+  EXPECT_EQ(file_text(path("$HOME")), "z");
+  EXPECT_NE(access(path("redirected").c_str(), F_OK), 0);
+}
+
+TEST_F(Printer, ACommandThatExitsAtOnceNeitherHangsNorKills) {
+  for (const char* dest : {"|true", "|/nonexistent/printer", "|"}) {
+    printer_set_destination(dest);
+    send(std::string(70000, 'p'));
+    printer_close();
+  }
+  SUCCEED();
+}
+
+TEST_F(Printer, AStalledReaderIsGivenUpAtOnceOnAStopAndTakenBackWhenItDrains) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  printer_set_destination(fifo.c_str());
+  virtual_stop_at(0, 130);
+  send(std::string(200000, 'a'));  // more than any pipe holds
+  char buffer[4096];
+  std::size_t drained = 0;
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) drained += n;
+  EXPECT_GT(drained, 0u);
+  EXPECT_LT(drained, 200000u);
+  send("b");
+  ASSERT_EQ(read(reader, buffer, sizeof buffer), 1);
+  EXPECT_EQ(buffer[0], 'b');
+  printer_close();
+  close(reader);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,92 @@
+// Screens for the transition tests: an old screen whose cells all differ, and
+// an image that differs from it in every byte and whose cells also all differ,
+// so that a missed, misplaced or half-made copy shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+#include "platform/virtual/virtual_host.h"
+#include "transitions/random.h"
+#include "transitions/transition.h"
+
+namespace korvel::testing {
+
+using Screen = std::vector<std::uint8_t>;
+
+inline std::uint8_t old_byte(int row, int column, int byte) {
+  const int index = row * screen_columns + column;
+  return static_cast<std::uint8_t>(byte == 0 ? index & 0xFF : index >> 8);
+}
+
+inline std::uint8_t image_byte(int row, int column, int byte) {
+  const int index = row * screen_columns + column;
+  return static_cast<std::uint8_t>(byte == 0 ? ~index & 0xFF : 0xF0 | (index >> 8));
+}
+
+// A screen whose byte `byte` (0 character, 1 attribute) of cell (row, column)
+// is source(row, column, byte).
+template <typename Source>
+Screen make_screen(Source source) {
+  Screen screen(screen_bytes);
+  for (int r = 0; r < screen_rows; ++r) {
+    for (int c = 0; c < screen_columns; ++c) {
+      for (int b = 0; b < 2; ++b) screen[2 * (r * screen_columns + c) + b] = source(r, c, b);
+    }
+  }
+  return screen;
+}
+
+inline Screen old_screen() { return make_screen(old_byte); }
+inline Screen image_screen() { return make_screen(image_byte); }
+
+// The cells whose image shows where shows_image(row, column) holds, the old
+// screen elsewhere.
+template <typename Where>
+Screen image_where(Where shows_image) {
+  return make_screen([&](int r, int c, int b) {
+    return shows_image(r, c) ? image_byte(r, c, b) : old_byte(r, c, b);
+  });
+}
+
+inline void put_screen(const Screen& screen) {
+  std::memcpy(screen_memory(), screen.data(), screen_bytes);
+}
+
+// Empty when the screens agree, else where they first differ.
+inline std::string first_difference(const Screen& expected, const std::uint8_t* actual) {
+  for (int i = 0; i < screen_bytes; ++i) {
+    if (expected[i] == actual[i]) continue;
+    const int cell = i / 2;
+    return std::string(i % 2 == 0 ? "character" : "attribute") + " of cell (row " +
+           std::to_string(cell / screen_columns) + ", column " +
+           std::to_string(cell % screen_columns) + "): expected " + std::to_string(expected[i]) +
+           ", got " + std::to_string(actual[i]);
+  }
+  return "";
+}
+
+inline std::string screen_difference(const Screen& expected) {
+  return first_difference(expected, screen_memory());
+}
+
+// A fresh machine showing the old screen, with no effect played yet.
+class TransitionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_pc_state();
+    virtual_reset();
+    reset_transition_state();
+    seed_random(1);
+    put_screen(old_screen());
+  }
+  const Screen image = image_screen();
+};
+
+}  // namespace korvel::testing

@@ -1,0 +1,87 @@
+#include "viewer/viewer_loop.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "render/page_view.h"
+#include "slides/slide_text.h"
+#include "viewer/command_table.h"
+#include "viewer/input_events.h"
+#include "viewer/key_codes.h"
+#include "viewer/viewer_state.h"
+
+namespace korvel {
+
+namespace {
+
+std::int16_t clamp_top(int top, std::int16_t max_top) {
+  return static_cast<std::int16_t>(std::clamp<int>(top, 0, max_top));
+}
+
+// The first page is drawn here and again in the first pass: every draw
+// carries the colour state on, so the count of draws shows on the screen.
+ViewerRun start_run() {
+  ViewerRun run;
+  run.saved_delay = slide_text.advance_delay;
+  const int spare = slide_text.line_count - slide_text.header.page_lines;
+  run.max_top = static_cast<std::int16_t>(std::max(spare, 0));
+  show_page(0);
+  run.advance_tick = read_ticks();
+  run.clock_tick = run.advance_tick;
+  return run;
+}
+
+// False when the last page has stood long enough without input. The wait
+// runs whatever the pause and the lock say.
+bool read_pass_input(ViewerRun& run) {
+  if (run.top_line < run.max_top) {
+    run.key = poll_input();
+    return true;
+  }
+  const std::int32_t wait = 2 * std::int32_t{slide_text.advance_delay};
+  run.key = wait_input(wait);
+  if (run.key == keys::none) return false;
+  run.advance_tick = read_ticks();
+  return true;
+}
+
+// Tick readings compare unsigned; a reading behind the mark means the clock
+// passed midnight, and the count starts again from there.
+void automatic_step(ViewerRun& run) {
+  run.clock_tick = read_ticks();
+  if (run.advance_tick > run.clock_tick) run.advance_tick = run.clock_tick;
+  const auto delay = static_cast<TickCount>(slide_text.advance_delay);
+  if (run.clock_tick - run.advance_tick <= delay) return;
+  run.top_line = clamp_top(run.top_line + 1, run.max_top);
+  run.advance_tick = run.clock_tick;
+  show_page(run.top_line);
+}
+
+void handle_key(ViewerRun& run) {
+  if (run.key == keys::f3) viewer_state.keyboard_lock = 1 - viewer_state.keyboard_lock;
+  if (viewer_state.keyboard_lock == 0) perform_command(run);
+}
+
+void finish_pass(ViewerRun& run) {
+  if (slide_text.advance_delay < 0) slide_text.advance_delay = 0;
+  move_cursor(1, 1);
+  if (run.auto_advance == 1) automatic_step(run);
+  if (run.advance_tick > run.clock_tick) run.advance_tick = run.clock_tick;
+  run.top_line = clamp_top(run.top_line, run.max_top);
+}
+
+}  // namespace
+
+KeyCode run_viewer() {
+  ViewerRun run = start_run();
+  for (;;) {
+    if (stop_requested() != 0) return keys::escape;
+    if (run.key != keys::none) show_page(run.top_line);
+    if (!read_pass_input(run)) return stop_requested() != 0 ? keys::escape : keys::f6;
+    handle_key(run);
+    if (run.result != keys::none) return run.result;
+    finish_pass(run);
+  }
+}
+
+}  // namespace korvel
