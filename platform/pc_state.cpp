@@ -46,8 +46,10 @@ void mouse_add_motion(int dx, int dy) {
   // Kept within 32 bits; the read clamps to the driver's 16.
   constexpr std::int32_t limit = 1 << 30;
   MouseState& m = state.mouse;
-  m.motion_x = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m.motion_x} + dx, -limit, limit));
-  m.motion_y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{m.motion_y} + dy, -limit, limit));
+  m.motion_x = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{m.motion_x} + dx, -limit, limit));
+  m.motion_y = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{m.motion_y} + dy, -limit, limit));
 }
 
 void mouse_add_press(int button) {

@@ -27,7 +27,11 @@ namespace {
 struct PrinterState {
   int fd = -1;
   pid_t child = -1;
-  bool stalled = false;  // gave up waiting; bytes are dropped until it drains
+  // A printer command starts with the first byte of a job, so a show that
+  // never prints never starts it (lp would queue an empty job).
+  std::vector<std::string> command;
+  bool command_failed = false;  // could not start; tried again next job
+  bool stalled = false;         // gave up waiting; bytes are dropped until it drains
   std::string* capture = nullptr;
 };
 
@@ -94,6 +98,7 @@ void start_command(const std::vector<std::string>& words) {
   close(fds[0]);
   if (failed != 0) {
     close(fds[1]);
+    printer.command_failed = true;
     return;
   }
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
@@ -132,11 +137,11 @@ void printer_set_destination(const char* dest) {
   // A printer command that ends early must not end the show.
   std::signal(SIGPIPE, SIG_IGN);
   if (dest == nullptr) {
-    if (on_path("lp")) start_command({"lp", "-o", "raw"});
+    if (on_path("lp")) printer.command = {"lp", "-o", "raw"};
     return;
   }
   if (dest[0] == '|') {
-    start_command(split_blanks(dest + 1));
+    printer.command = split_blanks(dest + 1);
     return;
   }
   printer.fd = open(dest, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
@@ -144,17 +149,30 @@ void printer_set_destination(const char* dest) {
 
 void printer_capture_to(std::string* sink) { printer.capture = sink; }
 
-void printer_close() {
+void printer_end_job() {
+  if (printer.command.empty()) return;
   if (printer.fd >= 0) close(printer.fd);
   printer.fd = -1;
   reap_child();
+  printer.command_failed = false;
   printer.stalled = false;
+}
+
+void printer_close() {
+  printer_end_job();
+  if (printer.fd >= 0) close(printer.fd);
+  std::string* capture = printer.capture;
+  printer = PrinterState{};
+  printer.capture = capture;
 }
 
 void printer_write(std::uint8_t byte) {
   if (printer.capture != nullptr) {
     printer.capture->push_back(static_cast<char>(byte));
     return;
+  }
+  if (printer.fd < 0 && !printer.command.empty() && !printer.command_failed) {
+    start_command(printer.command);
   }
   while (printer.fd >= 0) {
     const ssize_t n = write(printer.fd, &byte, 1);

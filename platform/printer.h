@@ -14,7 +14,13 @@ void printer_set_destination(const char* dest);
 // For tests: every byte goes into *sink instead (nullptr ends the capture).
 void printer_capture_to(std::string* sink);
 
-// Closes the printer (waits for a printer command to finish).
+// The end of one listing: a printer command has its input closed and is
+// waited for (a few seconds at most), so lp queues the job now; the next byte
+// starts the command again. Files and devices stay open.
+void printer_end_job();
+
+// Closes the printer (waits for a printer command to finish) and forgets the
+// destination: bytes go nowhere until the next printer_set_destination.
 void printer_close();
 
 }  // namespace korvel

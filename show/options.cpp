@@ -10,7 +10,18 @@ namespace korvel {
 
 namespace {
 
-enum class OptionId { help, version, seed, no_mouse, colors, printer, script, snapshots, limit, start };
+enum class OptionId {
+  help,
+  version,
+  seed,
+  no_mouse,
+  colors,
+  printer,
+  script,
+  snapshots,
+  limit,
+  start
+};
 
 struct OptionSpec {
   const char* name;
@@ -86,31 +97,36 @@ bool parse_time_of_day(const std::string& text, std::int64_t* seconds) {
 
 constexpr std::uint64_t max_limit_ms = 1000ULL * 1000 * 1000 * 1000;
 
+bool set_number(const std::string& text, std::uint64_t max, bool* has, std::uint64_t* out) {
+  *has = parse_number(text, max, out);
+  return *has;
+}
+
+bool set_text(const std::string& text, std::string* field) {
+  *field = text;
+  return !text.empty();
+}
+
 bool apply_value(OptionId id, const std::string& value, ProgramOptions& options) {
   std::uint64_t number = 0;
   switch (id) {
     case OptionId::seed:
-      if (!parse_number(value, 0xFFFFFFFFULL, &number)) return false;
-      options.has_seed = true;
+      if (!set_number(value, 0xFFFFFFFFULL, &options.has_seed, &number)) return false;
       options.seed = static_cast<std::uint32_t>(number);
+      return true;
+    case OptionId::limit:
+      if (!set_number(value, max_limit_ms, &options.has_limit, &number)) return false;
+      options.limit_ms = static_cast<std::int64_t>(number);
       return true;
     case OptionId::colors:
       return parse_colors(value, &options.colors);
     case OptionId::printer:
       options.has_printer = true;
-      options.printer = value;
-      return !value.empty();
+      return set_text(value, &options.printer);
     case OptionId::script:
-      options.script = value;
-      return !value.empty();
+      return set_text(value, &options.script);
     case OptionId::snapshots:
-      options.snapshots = value;
-      return !value.empty();
-    case OptionId::limit:
-      if (!parse_number(value, max_limit_ms, &number)) return false;
-      options.has_limit = true;
-      options.limit_ms = static_cast<std::int64_t>(number);
-      return true;
+      return set_text(value, &options.snapshots);
     case OptionId::start:
       options.has_start = true;
       return parse_time_of_day(value, &options.start_seconds);
@@ -137,6 +153,19 @@ LongOption split_long_option(const char* arg) {
   return option;
 }
 
+// An option without a value: --help, --version or --no-mouse.
+ParseResult apply_flag(const OptionSpec& spec, const LongOption& option, ProgramOptions& options,
+                       std::string* error) {
+  if (option.has_value) {
+    *error = "option '--" + option.name + "' takes no value";
+    return ParseResult::error;
+  }
+  if (spec.id == OptionId::help) return ParseResult::help;
+  if (spec.id == OptionId::version) return ParseResult::version;
+  if (spec.id == OptionId::no_mouse) options.mouse = false;
+  return ParseResult::run;
+}
+
 // One "--name[=value]" at argv[*index]; moves *index past what it used.
 ParseResult parse_long_option(int argc, const char* const* argv, int* index, ProgramKind kind,
                               ProgramOptions& options, std::string* error) {
@@ -147,21 +176,12 @@ ParseResult parse_long_option(int argc, const char* const* argv, int* index, Pro
     return ParseResult::error;
   }
   ++*index;
-  if (!spec->takes_value) {
-    if (option.has_value) *error = "option '--" + option.name + "' takes no value";
-    if (option.has_value) return ParseResult::error;
-    if (spec->id == OptionId::help) return ParseResult::help;
-    if (spec->id == OptionId::version) return ParseResult::version;
-    if (spec->id == OptionId::no_mouse) options.mouse = false;
-    return ParseResult::run;
+  if (!spec->takes_value) return apply_flag(*spec, option, options, error);
+  if (!option.has_value && *index >= argc) {
+    *error = "option '--" + option.name + "' requires a value";
+    return ParseResult::error;
   }
-  if (!option.has_value) {
-    if (*index >= argc) {
-      *error = "option '--" + option.name + "' requires a value";
-      return ParseResult::error;
-    }
-    option.value = argv[(*index)++];
-  }
+  if (!option.has_value) option.value = argv[(*index)++];
   if (apply_value(spec->id, option.value, options)) return ParseResult::run;
   *error = "invalid value '" + option.value + "' for option '--" + option.name + "'";
   return ParseResult::error;
@@ -229,16 +249,16 @@ std::string version_text(ProgramKind kind) {
          KORVEL_VERSION + "\n";
 }
 
-bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind,
-                     ProgramOptions& options, int* exit_status) {
+bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind, ProgramOptions& options,
+                     int* exit_status) {
   std::string error;
   ParseResult result = parse_options(argc, argv, kind, options, &error);
   *exit_status = 0;
   if (result == ParseResult::help) std::fputs(usage_text(kind).c_str(), stdout);
   if (result == ParseResult::version) std::fputs(version_text(kind).c_str(), stdout);
   if (result == ParseResult::error) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 options.program_name, error.c_str(), options.program_name);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", options.program_name,
+                 error.c_str(), options.program_name);
     *exit_status = 2;
   }
   return result == ParseResult::run;

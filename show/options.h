@@ -44,7 +44,7 @@ std::string version_text(ProgramKind kind);
 
 // Parses, and answers --help, --version and errors itself. Returns true when
 // the program should go on; otherwise *exit_status is what it ends with.
-bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind,
-                     ProgramOptions& options, int* exit_status);
+bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind, ProgramOptions& options,
+                     int* exit_status);
 
 }  // namespace korvel

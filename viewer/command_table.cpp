@@ -22,7 +22,9 @@ void change_delay(int by) {
   slide_text.advance_delay = static_cast<std::int16_t>(std::min<int>(delay, max_advance_delay));
 }
 
-void move_top(ViewerRun& run, int by) { run.top_line = static_cast<std::int16_t>(run.top_line + by); }
+void move_top(ViewerRun& run, int by) {
+  run.top_line = static_cast<std::int16_t>(run.top_line + by);
+}
 
 void do_nothing(ViewerRun&) {}
 void end_show(ViewerRun& run) { run.result = keys::escape; }
@@ -65,14 +67,30 @@ struct Command {
 
 // F3 has nothing to do here: the loop toggles the lock before dispatching.
 constexpr std::array<Command, command_count> commands{{
-    {keys::none, do_nothing},     {keys::escape, end_show},     {keys::star, reset_speed},
-    {keys::plus, faster},         {keys::minus, slower},        {keys::eight, reset_speed},
-    {keys::equals, faster},       {keys::underscore, slower},   {keys::f1, help},
-    {keys::f2, shell},            {keys::f3, do_nothing},       {keys::f5, previous_slide},
-    {keys::f6, next_slide},       {keys::f7, blank},            {keys::f8, print},
-    {keys::f9, pause},            {keys::f10, blink},           {keys::home, first_page},
-    {keys::up, line_back},        {keys::page_up, page_back},   {keys::left, line_back},
-    {keys::right, line_ahead},    {keys::end, last_page},       {keys::down, line_ahead},
+    {keys::none, do_nothing},
+    {keys::escape, end_show},
+    {keys::star, reset_speed},
+    {keys::plus, faster},
+    {keys::minus, slower},
+    {keys::eight, reset_speed},
+    {keys::equals, faster},
+    {keys::underscore, slower},
+    {keys::f1, help},
+    {keys::f2, shell},
+    {keys::f3, do_nothing},
+    {keys::f5, previous_slide},
+    {keys::f6, next_slide},
+    {keys::f7, blank},
+    {keys::f8, print},
+    {keys::f9, pause},
+    {keys::f10, blink},
+    {keys::home, first_page},
+    {keys::up, line_back},
+    {keys::page_up, page_back},
+    {keys::left, line_back},
+    {keys::right, line_ahead},
+    {keys::end, last_page},
+    {keys::down, line_ahead},
     {keys::page_down, page_ahead},
 }};
 

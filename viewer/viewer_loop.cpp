@@ -58,7 +58,8 @@ void automatic_step(ViewerRun& run) {
 }
 
 void handle_key(ViewerRun& run) {
-  if (run.key == keys::f3) viewer_state.keyboard_lock = 1 - viewer_state.keyboard_lock;
+  if (run.key == keys::f3)
+    viewer_state.keyboard_lock = static_cast<std::uint16_t>(1 - viewer_state.keyboard_lock);
   if (viewer_state.keyboard_lock == 0) perform_command(run);
 }
 

@@ -19,13 +19,15 @@ struct NamedKey {
 constexpr KeyCode scan(std::uint8_t code) { return static_cast<KeyCode>(code << 8); }
 
 constexpr NamedKey named_keys[] = {
-    {"Esc", 27},          {"Enter", 13},        {"Tab", 9},           {"Backspace", 8},
-    {"Space", 32},        {"F1", scan(0x3B)},   {"F2", scan(0x3C)},   {"F3", scan(0x3D)},
-    {"F4", scan(0x3E)},   {"F5", scan(0x3F)},   {"F6", scan(0x40)},   {"F7", scan(0x41)},
-    {"F8", scan(0x42)},   {"F9", scan(0x43)},   {"F10", scan(0x44)},  {"F11", scan(0x85)},
-    {"F12", scan(0x86)},  {"Home", scan(0x47)}, {"Up", scan(0x48)},   {"PgUp", scan(0x49)},
-    {"Left", scan(0x4B)}, {"Right", scan(0x4D)}, {"End", scan(0x4F)}, {"Down", scan(0x50)},
-    {"PgDn", scan(0x51)}, {"Insert", scan(0x52)}, {"Delete", scan(0x53)},
+    {"Esc", 27},           {"Enter", 13},          {"Tab", 9},
+    {"Backspace", 8},      {"Space", 32},          {"F1", scan(0x3B)},
+    {"F2", scan(0x3C)},    {"F3", scan(0x3D)},     {"F4", scan(0x3E)},
+    {"F5", scan(0x3F)},    {"F6", scan(0x40)},     {"F7", scan(0x41)},
+    {"F8", scan(0x42)},    {"F9", scan(0x43)},     {"F10", scan(0x44)},
+    {"F11", scan(0x85)},   {"F12", scan(0x86)},    {"Home", scan(0x47)},
+    {"Up", scan(0x48)},    {"PgUp", scan(0x49)},   {"Left", scan(0x4B)},
+    {"Right", scan(0x4D)}, {"End", scan(0x4F)},    {"Down", scan(0x50)},
+    {"PgDn", scan(0x51)},  {"Insert", scan(0x52)}, {"Delete", scan(0x53)},
 };
 
 constexpr const char* button_names[] = {"left", "right", "middle"};

@@ -13,8 +13,8 @@ namespace korvel {
 namespace {
 
 bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                      0644);
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
   const char* bytes = static_cast<const char*>(data);
   while (ok && size > 0) {

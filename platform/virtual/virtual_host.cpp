@@ -85,11 +85,22 @@ void deliver(const VirtualEvent& event) {
 void deliver_due_events() {
   auto& events = machine.events;
   std::size_t done = 0;
-  for (; done < events.size() && events[done].at_us <= machine.now_us; ++done) deliver(events[done]);
+  for (; done < events.size() && events[done].at_us <= machine.now_us; ++done)
+    deliver(events[done]);
   events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
-bool event_due() { return !machine.events.empty() && machine.events.front().at_us <= machine.now_us; }
+bool event_due() {
+  return !machine.events.empty() && machine.events.front().at_us <= machine.now_us;
+}
+
+// A poll with nothing due waits one step, or less when its wait is shorter or
+// input falls due sooner: like a real poll, it returns when input arrives.
+std::int64_t wait_step(std::int64_t max_wait_us) {
+  std::int64_t step = std::clamp<std::int64_t>(max_wait_us, 0, virtual_poll_step_us);
+  if (!machine.events.empty()) step = std::min(step, machine.events.front().at_us - machine.now_us);
+  return step;
+}
 
 }  // namespace
 
@@ -132,7 +143,9 @@ const std::string& virtual_handed_over_output() { return machine.handed_over; }
 
 // ---- host.h ----------------------------------------------------------------
 
-std::int64_t host_time_of_day_us() { return (machine.start_of_day_us + machine.now_us) % us_per_day; }
+std::int64_t host_time_of_day_us() {
+  return (machine.start_of_day_us + machine.now_us) % us_per_day;
+}
 
 std::int64_t host_monotonic_us() { return machine.now_us; }
 
@@ -146,7 +159,7 @@ void host_present(const PcState&) { take_snapshots_before(machine.now_us + 1); }
 void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t began = machine.now_us;
   take_snapshots_before(began + 1);
-  if (!event_due()) machine.now_us += std::clamp<std::int64_t>(max_wait_us, 0, virtual_poll_step_us);
+  if (!event_due()) machine.now_us += wait_step(max_wait_us);
   deliver_due_events();
   take_snapshots_before(std::max(machine.now_us, began + 1));
 }

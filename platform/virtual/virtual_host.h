@@ -11,8 +11,9 @@
 namespace korvel {
 
 // How far one empty keyboard poll moves the virtual clock: a poll that finds
-// no input due waits min(its longest wait, this step). Delays move the clock
-// by exactly their length.
+// no input due waits min(its longest wait, this step), ending early when
+// scheduled input falls due sooner. Delays move the clock by exactly their
+// length.
 inline constexpr std::int64_t virtual_poll_step_us = 1000;
 
 // A snapshot due at virtual time t records the screen as it is shown at t:

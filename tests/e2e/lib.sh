@@ -284,11 +284,20 @@ apply_sgr() {
   done
 }
 
-# colours_in_line LINE COL: "FG BG" of column COL (from 1) of one line of
-# pane_colours output.
-colours_in_line() {
-  local rest=$1 want=$2 col=0 re_text=$'^([^\e]+)(.*)$' re_sgr=$'^\e\\[([0-9;]*)m(.*)$'
+# colours_in_capture CAPTURE ROW COL: "FG BG" of one cell of a pane_colours
+# capture. The capture carries colours over from line to line and drops
+# trailing blanks, so the state is followed from its first line; a cell past
+# the end of its line's text reports the colours in force there.
+colours_in_capture() {
+  local row=$2 want=$3 col=0 rest code
+  local re_text=$'^([^\e]+)(.*)$' re_sgr=$'^\e\\[([0-9;]*)m(.*)$'
   sgr_fg=def sgr_bg=def
+  if ((row > 1)); then
+    while IFS= read -r code; do
+      apply_sgr "$code"
+    done < <(head -n $((row - 1)) <<<"$1" | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m')
+  fi
+  rest=$(sed -n "${row}p" <<<"$1")
   while [[ -n $rest ]]; do
     if [[ $rest =~ $re_sgr ]]; then
       apply_sgr "${BASH_REMATCH[1]}"
@@ -305,23 +314,22 @@ colours_in_line() {
 }
 
 # cell_colours ROW COL: "FG BG" of one pane cell, e.g. "14 1" for yellow on
-# blue. Cells past the end of a line's text report the colours in force there.
-cell_colours() {
-  colours_in_line "$(pane_colours | sed -n "${1}p")" "$2"
-}
+# blue.
+cell_colours() { colours_in_capture "$(pane_colours)" "$1" "$2"; }
 
 # text_colours TEXT: "FG BG" of the first character of the first place
 # TEXT shows, read from one capture.
 text_colours() {
-  local capture line plain prefix
+  local capture plain row=0 line prefix
   capture=$(pane_colours)
+  plain=$(sed $'s/\e\\[[0-9;]*m//g' <<<"$capture")
   while IFS= read -r line; do
-    plain=$(sed $'s/\e\\[[0-9;]*m//g' <<<"$line")
-    [[ $plain == *"$1"* ]] || continue
-    prefix=${plain%%"$1"*}
-    colours_in_line "$line" $((${#prefix} + 1))
+    row=$((row + 1))
+    [[ $line == *"$1"* ]] || continue
+    prefix=${line%%"$1"*}
+    colours_in_capture "$capture" $row $((${#prefix} + 1))
     return 0
-  done <<<"$capture"
+  done <<<"$plain"
   fail "\"$1\" is not on the screen"
 }
 
@@ -388,3 +396,7 @@ wait_slide() {
   wait_line 10 "$(window_row "$1" "Line 01 of $1")" "${2:-5}"
   wait_line 15 "$(footer_row "$1" 1)" "${2:-5}"
 }
+
+# bg_at ROW COL: the background colour alone (a blinking glyph may hide its
+# foreground).
+bg_at() { cell_colours "$1" "$2" | cut -d' ' -f2; }

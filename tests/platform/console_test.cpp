@@ -46,8 +46,10 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
   move_cursor(5, 3);
   console_print("ab\rX\nY\bZ\a");
   // CR back to column 1, LF down keeping the column, backspace one left.
-  EXPECT_EQ(row_text(3, 1, 2), "Xb");
-  EXPECT_EQ(row_text(4, 1, 3), " Z ");
+  EXPECT_EQ(row_text(3, 5, 2), "ab");
+  EXPECT_EQ(char_at(1, 3), 'X');
+  EXPECT_EQ(char_at(2, 4), 'Z');
+  EXPECT_EQ(char_at(3, 4), 0);
   EXPECT_EQ(attr_at(1, 3), 0x1E);
   EXPECT_EQ(attr_at(2, 4), 0x1E);
   EXPECT_EQ(pc_state().console.cursor_column, 3);
@@ -120,9 +122,9 @@ TEST_F(Console, ForegroundAndBackgroundChangeOnlyTheirBits) {
     std::uint8_t after;
   };
   const Case cases[] = {
-      {0x1E, true, 0x07, 0x17},   {0x1E, true, 0x8C, 0x9C},  {0xF0, true, 0x0F, 0x7F},
-      {0x4F, true, 0x70, 0x40},   {0x1E, false, 0x00, 0x0E}, {0x8E, false, 0x0C, 0xCE},
-      {0x07, false, 0xFF, 0x77},  {0xFF, false, 0x08, 0x8F},
+      {0x1E, true, 0x07, 0x17},  {0x1E, true, 0x8C, 0x9C},  {0xF0, true, 0x0F, 0x7F},
+      {0x4F, true, 0x70, 0x40},  {0x1E, false, 0x00, 0x0E}, {0x8E, false, 0x0C, 0xCE},
+      {0x07, false, 0xFF, 0x77}, {0xFF, false, 0x08, 0x8F},
   };
   for (const Case& c : cases) {
     set_console_attr(c.before);
@@ -150,6 +152,7 @@ TEST_F(Console, ClearScreenBlanksInTheConsoleAttributeAndHomesTheCursor) {
 }
 
 TEST_F(Console, CursorPositionsOffTheScreenAreHeldToIt) {
+  set_console_wrap(0);
   move_cursor(0, 0);
   console_print("a");
   move_cursor(200, 99);
@@ -192,8 +195,8 @@ TEST_F(Console, BadRectanglesCopyNothing) {
   struct Rect {
     int l, t, r, b;
   };
-  const Rect bad[] = {{0, 1, 5, 5},  {1, 0, 5, 5},   {1, 1, 81, 5}, {1, 1, 5, 26},
-                      {6, 1, 5, 5},  {1, 6, 5, 5},   {-3, 1, 2, 2}, {80, 25, 81, 25},
+  const Rect bad[] = {{0, 1, 5, 5},   {1, 0, 5, 5},  {1, 1, 81, 5}, {1, 1, 5, 26},
+                      {6, 1, 5, 5},   {1, 6, 5, 5},  {-3, 1, 2, 2}, {80, 25, 81, 25},
                       {81, 1, 81, 1}, {1, 26, 1, 26}};
   fill_screen('x', 0x07);
   std::uint8_t before[screen_bytes];

@@ -1,7 +1,8 @@
 // The printer's destinations: capture, files, FIFOs and commands.
-#include <gtest/gtest.h>
+#include "platform/printer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
-#include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
 
 namespace korvel {
@@ -98,6 +98,24 @@ TEST_F(Printer, ACommandReadsTheBytesOnItsInputWithoutAShell) {
   printer_close();
   EXPECT_EQ(file_text(path("$HOME")), "z");
   EXPECT_NE(access(path("redirected").c_str(), F_OK), 0);
+}
+
+TEST_F(Printer, ACommandStartsWithTheFirstByteOfEachJob) {
+  const std::string file = path("job");
+  const std::string dest = "|tee " + file;
+  printer_set_destination(dest.c_str());
+  printer_close();
+  EXPECT_NE(access(file.c_str(), F_OK), 0) << "started without a byte to print";
+  printer_set_destination(dest.c_str());
+  send("first");
+  printer_end_job();
+  EXPECT_EQ(file_text(file), "first");
+  printer_end_job();
+  send("second");  // a new tee, which starts the file anew
+  printer_close();
+  EXPECT_EQ(file_text(file), "second");
+  send("dropped");
+  EXPECT_EQ(file_text(file), "second");
 }
 
 TEST_F(Printer, ACommandThatExitsAtOnceNeitherHangsNorKills) {

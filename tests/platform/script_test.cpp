@@ -1,4 +1,6 @@
 // The headless script reader and its schedule on the virtual host.
+#include "platform/virtual/script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
-#include "platform/virtual/script.h"
 #include "platform/virtual/virtual_host.h"
 
 namespace korvel {
@@ -24,7 +25,8 @@ std::string describe(const ScriptEvent& e) {
                     e.dy);
       break;
     case ScriptAction::press:
-      std::snprintf(buffer, sizeof buffer, "%lld press %d", static_cast<long long>(e.at_ms), e.button);
+      std::snprintf(buffer, sizeof buffer, "%lld press %d", static_cast<long long>(e.at_ms),
+                    e.button);
       break;
     case ScriptAction::snapshot:
       std::snprintf(buffer, sizeof buffer, "%lld snap %s", static_cast<long long>(e.at_ms),
@@ -53,16 +55,20 @@ TEST(ScriptReader, ReadsEveryCommand) {
       {"# only a comment\n\n   \n", {}, -1, 0},
       {"at 1500 key F1", {"1500 key 3b00"}, -1, 1500},
       {"key esc ENTER Tab backspace space",
-       {"0 key 1b", "0 key d", "0 key 9", "0 key 8", "0 key 20"}, -1, 0},
+       {"0 key 1b", "0 key d", "0 key 9", "0 key 8", "0 key 20"},
+       -1,
+       0},
       {"key F10 F11 F12 Home Up PgUp",
-       {"0 key 4400", "0 key 8500", "0 key 8600", "0 key 4700", "0 key 4800", "0 key 4900"}, -1, 0},
+       {"0 key 4400", "0 key 8500", "0 key 8600", "0 key 4700", "0 key 4800", "0 key 4900"},
+       -1,
+       0},
       {"key Left Right End Down PgDn Insert Delete",
        {"0 key 4b00", "0 key 4d00", "0 key 4f00", "0 key 5000", "0 key 5100", "0 key 5200",
         "0 key 5300"},
-       -1, 0},
+       -1,
+       0},
       {"key + * a", {"0 key 2b", "0 key 2a", "0 key 61"}, -1, 0},
-      {"wait 200\nkey Down # scroll\nwait 50\nkey Up",
-       {"200 key 5000", "250 key 4800"}, -1, 250},
+      {"wait 200\nkey Down # scroll\nwait 50\nkey Up", {"200 key 5000", "250 key 4800"}, -1, 250},
       {"at 10\r\ntype a #b\r\n", {"10 key 61", "10 key 20", "10 key 23", "10 key 62"}, -1, 10},
       {"type  x", {"0 key 20", "0 key 78"}, -1, 0},
       {"char 130\nchar 0x1b\nchar 0XFF", {"0 key 82", "0 key 1b", "0 key ff"}, -1, 0},
@@ -70,7 +76,6 @@ TEST(ScriptReader, ReadsEveryCommand) {
       {"move 8 -16\nmove -32768 32767", {"0 move 8 -16", "0 move -32768 32767"}, -1, 0},
       {"at 100 snap after-help_2.v1", {"100 snap after-help_2.v1"}, -1, 100},
       {"at 5 wait 5\nend\n# done\n", {}, 10, 10},
-      {"at 7 at 9", {}, -1, 9},
   };
   for (const GoodCase& c : cases) {
     Script script;
@@ -107,6 +112,7 @@ TEST(ScriptReader, ReportsTheFirstBadLine) {
       {"snap ../escape", "line 1: 'snap' needs a name of letters, digits, '-', '_' and '.'"},
       {"snap .hidden", "line 1: 'snap' needs a name of letters, digits, '-', '_' and '.'"},
       {"snap", "line 1: 'snap' needs a name of letters, digits, '-', '_' and '.'"},
+      {"at 7 at 9", "line 1: unknown command 'at'"},
       {"end now", "line 1: too many words after 'end'"},
       {"end\n\nkey Esc", "line 3: nothing may follow 'end'"},
       {std::string("key Esc\n\0key", 12), "line 2: a zero byte"},
@@ -124,8 +130,8 @@ TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
   virtual_reset();
   Script script;
   std::string error;
-  ASSERT_TRUE(parse_script("at 3 key F1\nmove 0 -8\nclick right\nsnap s\nat 5 end\n", script,
-                           error))
+  ASSERT_TRUE(
+      parse_script("at 3 key F1\nmove 0 -8\nclick right\nsnap s\nat 5 end\n", script, error))
       << error;
   schedule_script(script);
   screen_memory()[0] = 'S';

@@ -1,7 +1,6 @@
 // The command interpreter: which one, how it is started, and the terminal
 // hand-over around it.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -106,7 +105,8 @@ TEST_F(Shell, TheChildGetsDefaultSignalsAndNoArguments) {
   std::ofstream(script) << "#!/bin/sh\necho \"$#\" > " << report
                         << "\ngrep '^SigIgn' /proc/$$/status >> " << report << "\n";
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-  struct sigaction handler {}, previous {};
+  struct sigaction handler {
+  }, previous{};
   handler.sa_handler = record_interrupt;
   sigaction(SIGINT, &handler, &previous);
   signal(SIGPIPE, SIG_IGN);
@@ -119,7 +119,8 @@ TEST_F(Shell, TheChildGetsDefaultSignalsAndNoArguments) {
   EXPECT_EQ(arguments, 0);
   ASSERT_EQ(label, "SigIgn:");
   const unsigned long ignored = std::stoul(mask, nullptr, 16);
-  for (int signo : {SIGINT, SIGQUIT, SIGPIPE}) EXPECT_EQ(ignored & (1UL << (signo - 1)), 0u) << signo;
+  for (int signo : {SIGINT, SIGQUIT, SIGPIPE})
+    EXPECT_EQ(ignored & (1UL << (signo - 1)), 0u) << signo;
   struct sigaction after {};
   sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, record_interrupt);

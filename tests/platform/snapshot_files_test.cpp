@@ -1,4 +1,6 @@
 // Snapshots written as files for the headless runner.
+#include "platform/virtual/snapshot_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "platform/virtual/snapshot_files.h"
 
 namespace korvel {
 namespace {

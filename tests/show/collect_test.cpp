@@ -71,8 +71,7 @@ TEST(Collect, AnyExtensionGivenSearchesTheBackground) {
 TEST(Collect, PatternsAddTheirMatchesInOrderAndDuplicatesStay) {
   TempDir dir;
   for (const char* name : {"c.deb", "a.deb", "b.deb"}) write_file(dir / name, "x");
-  std::vector<std::string> expected = {dir / "b.deb", dir / "a.deb", dir / "b.deb",
-                                       dir / "c.deb"};
+  std::vector<std::string> expected = {dir / "b.deb", dir / "a.deb", dir / "b.deb", dir / "c.deb"};
   EXPECT_EQ(collect({dir / "b", dir / "*"}), expected);
 }
 

@@ -27,30 +27,33 @@ std::string read_all(const std::string& path) {
   return text.str();
 }
 
-struct Run {
+#ifndef KORVEL_HEADLESS_BINARY
+#define KORVEL_HEADLESS_BINARY ""
+#endif
+
+struct HeadlessResult {
   int status = -1;
   std::string out;
+  std::string err;
 };
 
-// The program's stdin is empty and its stdout goes to a file.
-Run run_headless(const TempDir& dir, std::vector<std::string> args) {
-#ifndef KORVEL_HEADLESS_BINARY
-  (void)dir;
-  (void)args;
-  return {};
-#else
+// The program's stdin is empty; its stdout and stderr go to files.
+HeadlessResult run_headless(const TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), KORVEL_HEADLESS_BINARY);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const std::string out_path = dir / "stdout";
+  const std::string err_path = dir / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid = 0;
-  Run run;
+  HeadlessResult run;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
@@ -58,16 +61,16 @@ Run run_headless(const TempDir& dir, std::vector<std::string> args) {
   }
   posix_spawn_file_actions_destroy(&actions);
   run.out = read_all(out_path);
+  run.err = read_all(err_path);
   return run;
-#endif
 }
 
 class HeadlessRun : public testing::Test {
  protected:
   void SetUp() override {
-#ifndef KORVEL_HEADLESS_BINARY
-    GTEST_SKIP() << "the path of korvel-headless is not known to this build";
-#endif
+    if (std::string(KORVEL_HEADLESS_BINARY).empty()) {
+      GTEST_SKIP() << "the path of korvel-headless is not known to this build";
+    }
     write_slide(dir, "one", 'A');
     write_slide(dir, "two", 'B');
   }
@@ -81,8 +84,8 @@ TEST_F(HeadlessRun, AScriptedShowLeavesItsSnapshotsAndEndsWithZero) {
              "at 2000 key F6\n"
              "at 4000 snap second\n"
              "at 5000 end\n");
-  Run run = run_headless(dir, {"--seed", "7", "--script", dir / "run.script", "--snapshots",
-                               dir / "out", dir / "*"});
+  HeadlessResult run = run_headless(
+      dir, {"--seed", "7", "--script", dir / "run.script", "--snapshots", dir / "out", dir / "*"});
   EXPECT_EQ(run.status, 0);
   std::string cells = read_all(dir / "out/first.cells");
   ASSERT_EQ(cells.size(), 4000u);
@@ -101,18 +104,26 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
     std::vector<std::string> args;
     int status;
     const char* in_output;
+    const char* in_error;
   };
   const Case cases[] = {
-      {{"--limit", "3000", dir / "one"}, 0, "Thank you for using the program"},
-      {{dir / "nothing*"}, 4, "\a" "Error: No file(s) found\n"},
-      {{"--frobnicate"}, 2, ""},
-      {{"--script", dir / "bad.script", dir / "one"}, 2, ""},
-      {{"--version"}, 0, "korvel-headless "},
+      {{"--limit", "3000", dir / "one"}, 0, "Thank you for using the program", ""},
+      {{dir / "nothing*"},
+       4,
+       "\a"
+       "Error: No file(s) found\n",
+       ""},
+      {{"--frobnicate"}, 2, "", "--frobnicate"},
+      {{"--script", dir / "bad.script", dir / "one"}, 2, "", "line 1"},
+      {{"--limit", "1000", "--snapshots", dir / "one.DEB/x", dir / "one"}, 2, "", "one.DEB/x"},
+      {{"--version"}, 0, "korvel-headless ", ""},
   };
   for (const Case& c : cases) {
-    Run run = run_headless(dir, c.args);
+    HeadlessResult run = run_headless(dir, c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_NE(run.out.find(c.in_output), std::string::npos) << c.args[0] << ": " << run.out;
+    EXPECT_NE(run.err.find(c.in_error), std::string::npos) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(run.err.empty(), *c.in_error == '\0') << c.args[0] << ": " << run.err;
   }
 }
 

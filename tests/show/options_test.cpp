@@ -22,8 +22,8 @@ Parsed parse(std::vector<const char*> args, ProgramKind kind = ProgramKind::term
 }
 
 TEST(Options, ValuesAndPatterns) {
-  Parsed p = parse({"--seed", "42", "--no-mouse", "--colors=256", "--printer", "|lp -d x",
-                    "deck/*", "-", "--seed"});
+  Parsed p = parse({"--seed", "42", "--no-mouse", "--colors=256", "--printer", "|lp -d x", "deck/*",
+                    "-", "--seed"});
   ASSERT_EQ(p.result, ParseResult::run) << p.error;
   EXPECT_TRUE(p.options.has_seed);
   EXPECT_EQ(p.options.seed, 42u);

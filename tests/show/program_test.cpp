@@ -60,12 +60,10 @@ class Program : public testing::Test {
 TEST(ExitBanner, BoxedLinesInThePcCharacterSet) {
   const std::string rule(35, '\xC4');
   const std::string expected =
-      "\n\r \xDA" + rule + "\xBF " +
-      "\n\r \xB3  KORVEL Auto Display Version 3.5  \xB3 " +
+      "\n\r \xDA" + rule + "\xBF " + "\n\r \xB3  KORVEL Auto Display Version 3.5  \xB3 " +
       "\n\r \xB3  Text-mode slides for terminals   \xB3 " +
       "\n\r \xB3  Written in C++20 for POSIX       \xB3 " +
-      "\n\r \xB3  Thank you for using the program  \xB3 " +
-      "\n\r \xC0" + rule + "\xD9 " + "\n\n\r";
+      "\n\r \xB3  Thank you for using the program  \xB3 " + "\n\r \xC0" + rule + "\xD9 " + "\n\n\r";
   EXPECT_EQ(exit_banner_text(), expected);
 }
 

@@ -27,8 +27,7 @@ void write_background(const std::string& path, char fill, unsigned char attr = 0
 void write_text(const std::string& path, int bright_background = 0);
 
 // name.DEB and name.DET in dir.
-void write_slide(const TempDir& dir, const std::string& name, char fill,
-                 int bright_background = 0);
+void write_slide(const TempDir& dir, const std::string& name, char fill, int bright_background = 0);
 
 // A fresh virtual machine and fresh program-wide state, for every test.
 void reset_machine(std::int64_t start_time_of_day_us = 12LL * 3600 * 1000000);

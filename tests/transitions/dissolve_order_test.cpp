@@ -48,5 +48,12 @@ TEST(DissolveOrderTest, StraightRaysRunAlongColumn39AndRow12) {
   for (int k = 493; k <= 532; ++k) EXPECT_EQ(order[k], offset_of(12, k - 453)) << "entry " << k;
 }
 
+// At 120 degrees the ray lies on whole row positions at every even distance;
+// rounding them down in floating point would land one row too high and skip
+// cell (15, 44) there.
+TEST(DissolveOrderTest, WholeRowPositionsCountAsWhole) {
+  EXPECT_EQ(dissolve_order()[886], offset_of(15, 44));
+}
+
 }  // namespace
 }  // namespace korvel

@@ -1,6 +1,8 @@
 // What the screen shows at the waits in the middle of an effect.
 #include "transitions/effect_steps.h"
 
+#include <initializer_list>
+
 #include "tests/transitions/screens.h"
 
 namespace korvel::testing {

@@ -83,7 +83,7 @@ void set_pen(Emitter& em, int fg, int bg) {
 // in the current pen: often shorter than a cursor movement.
 int resend_length(const Emitter& em, int x, int y) {
   const TerminalView& v = em.view;
-  if (v.cursor_y != y || v.cursor_x < em.at.x0 || x - v.cursor_x > 8) return -1;
+  if (v.cursor_y != y || v.cursor_x < em.at.x0 || x <= v.cursor_x || x - v.cursor_x > 8) return -1;
   int length = 0;
   for (int tx = v.cursor_x; tx < x; ++tx) {
     const DrawnCell& cell = v.cells[(y - em.at.y0) * screen_columns + (tx - em.at.x0)];
@@ -116,7 +116,7 @@ void move_to(Emitter& em, int x, int y) {
   bool same_row = v.cursor_y == y;
   bool known_x = v.cursor_x >= 0;
   if (same_row && x == 0 && 1 < best) best = 1, how = 'r';
-  if (v.cursor_y == y - 1 && x == 0 && 2 < best) best = 2, how = 'n';
+  if (v.cursor_y >= 0 && v.cursor_y == y - 1 && x == 0 && 2 < best) best = 2, how = 'n';
   if (same_row && known_x && x > v.cursor_x && relative_length(x - v.cursor_x) < best) {
     best = relative_length(x - v.cursor_x), how = 'C';
   }

@@ -1,0 +1,22 @@
+#include "viewer/blank_screen.h"
+
+#include "platform/pc.h"
+#include "slides/background.h"
+#include "transitions/transition.h"
+#include "viewer/input_events.h"
+#include "viewer/key_codes.h"
+
+namespace korvel {
+
+// The black background stays in the console attribute afterwards, so a later
+// shell clears to black as well.
+void blank_screen() {
+  set_console_background(0);
+  clear_screen();
+  while (poll_input() != keys::f7) {
+    if (stop_requested() != 0) break;
+  }
+  play_transition(background_image.bytes);
+}
+
+}  // namespace korvel
