@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reset_attr_state();
   release_slide_text();
   // The first byte picks the colour left by an earlier slide.
-  if (size > 0) attr_state = AttrState{data[0], std::uint8_t(data[0] & 0x08), std::uint8_t(data[0] & 0x80)};
+  if (size > 0)
+    attr_state = AttrState{data[0], std::uint8_t(data[0] & 0x08), std::uint8_t(data[0] & 0x80)};
   int loaded = parse_slide_text(data, size);
   check(loaded == 0 || loaded == 1);
   if (loaded) {

@@ -14,7 +14,7 @@ namespace korvel {
 namespace {
 
 void apply_blink_mode(const SlideHeader& header) {
-  viewer_state.blink_flag = header.bright_background != 0 ? 1 : 0;
+  viewer_state.blink_flag = header.bright_background != 0 ? 0 : 1;
   set_blink_mode(viewer_state.blink_flag);
 }
 

@@ -15,7 +15,8 @@ struct BackgroundImage {
 // transitions, the shell and the blank screen put it on the screen.
 extern BackgroundImage background_image;
 
-// 1 when the image was filled from the file, 0 when the load failed.
+// 1 when the image was filled from the file, 0 when the load failed: no
+// such regular file, fewer than 4007 bytes, or an error on closing.
 int load_background(const char* path, BackgroundImage& image);
 
 }  // namespace korvel

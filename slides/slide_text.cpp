@@ -78,8 +78,7 @@ bool read_header(TextReader& reader, SlideHeader& header) {
     if (peek(reader) != ',') return false;
     ++reader.at;
   }
-  header = SlideHeader{values[0], values[1], values[2], values[3],
-                       values[4], values[5], values[6]};
+  header = SlideHeader{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
   return true;
 }
 

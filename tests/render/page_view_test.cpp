@@ -12,7 +12,7 @@ namespace {
 // Loads a text of `count` lines "L0", "L1", ... under the given header.
 void load_numbered(const std::string& header, int count) {
   std::string bytes = header + "\n";
-  for (int i = 0; i < count; ++i) bytes += "L" + std::to_string(i) + "\n";
+  for (int i = 0; i < count; ++i) bytes.append("L").append(std::to_string(i)).append("\n");
   ASSERT_EQ(parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 1);
 }
 
@@ -59,9 +59,9 @@ struct LabelCase {
 
 TEST_F(PageViewTest, NumbersThePageOfTheWindowsLastLine) {
   const LabelCase cases[] = {
-      {20, 0, "- 1 -"},  {20, 1, "- 2 -"},  {20, 20, "- 2 -"},     {20, 21, "- 3 -"},
-      {20, 40, "- 3 -"}, {1, 0, "- 1 -"},   {1, 9, "- 10 -"},      {1, 99, "- 100 -"},
-      {3, 2, "- 2 -"},   {3, 3, "- 2 -"},   {3, 4, "- 3 -"},
+      {20, 0, "- 1 -"},  {20, 1, "- 2 -"}, {20, 20, "- 2 -"}, {20, 21, "- 3 -"},
+      {20, 40, "- 3 -"}, {1, 0, "- 1 -"},  {1, 9, "- 10 -"},  {1, 99, "- 100 -"},
+      {3, 2, "- 2 -"},   {3, 3, "- 2 -"},  {3, 4, "- 3 -"},
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.page_lines << " lines, top " << c.top);
@@ -70,7 +70,7 @@ TEST_F(PageViewTest, NumbersThePageOfTheWindowsLastLine) {
     show_page(static_cast<std::int16_t>(c.top));
     std::string footer = screen_text(1, c.page_lines + 1, 20);
     EXPECT_NE(footer.find(c.label), std::string::npos) << footer;
-    std::string first = "L" + std::to_string(c.top) + " ";
+    std::string first = std::string("L").append(std::to_string(c.top)).append(" ");
     EXPECT_EQ(screen_text(1, 1, static_cast<int>(first.size())), first);
   }
 }
@@ -148,8 +148,8 @@ TEST_F(PageViewTest, ShortTextShowsBlankRowsInTheCurrentColour) {
 }
 
 TEST_F(PageViewTest, WindowAtThe16BitLimitsDrawsNothingAndDoesNotOverflow) {
-  for (const char* header : {"4000,80,32767,32767,7,0,0", "4000,80,-32768,-32768,7,0,0",
-                             "4000,80,32767,1,7,0,0"}) {
+  for (const char* header :
+       {"4000,80,32767,32767,7,0,0", "4000,80,-32768,-32768,7,0,0", "4000,80,32767,1,7,0,0"}) {
     SCOPED_TRACE(header);
     reset_render_world();
     load_numbered(header, 4000);

@@ -35,7 +35,7 @@ class RenderLineTest : public ::testing::Test {
 
 struct EscapeCase {
   std::string bytes;
-  std::uint8_t attribute, bold, blink;            // before
+  std::uint8_t attribute, bold, blink;  // before
   std::uint8_t attribute_after, bold_after, blink_after;
   std::string shown;  // the 10 cells' characters
 };

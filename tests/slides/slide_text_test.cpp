@@ -28,7 +28,7 @@ std::vector<std::string> stored_lines() {
 
 std::vector<int> header_values() {
   const SlideHeader& h = slide_text.header;
-  return {h.page_lines, h.line_width, h.top_row,  h.left_column,
+  return {h.page_lines,   h.line_width,        h.top_row, h.left_column,
           h.default_attr, h.bright_background, h.reserved};
 }
 
@@ -74,7 +74,11 @@ TEST_F(SlideTextTest, ReadsTheSevenNumbersAsAFormattedReadWould) {
       {"semicolons", "2;40;3;21;23;1;9\n", 0, {}},
       {"Ctrl-Z inside the header", "2,40,3\x1A,21,23,1,9\n", 0, {}},
       {"empty file", "", 0, {}},
-      {"NUL inside the header", "2,40,3,\0""21,23,1,9\n"s, 0, {}},
+      {"NUL inside the header",
+       "2,40,3,\0"
+       "21,23,1,9\n"s,
+       0,
+       {}},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +96,10 @@ TEST_F(SlideTextTest, KeepsTheLow16BitsOfEveryNumber) {
       {"just outside", "2,40,32768,-32769,65535,65536,-65536", 1, {2, 40, -32768, 32767, -1, 0, 0}},
       {"default_attr above a byte", "2,40,1,1,40000,0,0", 1, {2, 40, 1, 1, -25536, 0, 0}},
       {"30 digits", "2,40,1,1,1,1,123456789012345678901234567890", 1, {2, 40, 1, 1, 1, 1, 2770}},
-      {"5000 digits", "2,40," + sevens + ",-" + sevens + ",1,1,1", 1, {2, 40, 7281, -7281, 1, 1, 1}},
+      {"5000 digits",
+       "2,40," + sevens + ",-" + sevens + ",1,1,1",
+       1,
+       {2, 40, 7281, -7281, 1, 1, 1}},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,10 +117,10 @@ struct RangeCase {
 
 TEST_F(SlideTextTest, BringsWindowSizeIntoRangeBeforeUsingIt) {
   const RangeCase cases[] = {
-      {"20,60,1,1,7,0,0", 20, 60, 40},   {"1,1,1,1,7,0,0", 1, 1, 0},
-      {"1,2,1,1,7,0,0", 1, 2, 1},        {"1,80,1,1,7,0,0", 1, 80, 53},
-      {"0,81,1,1,7,0,0", 1, 80, 53},     {"-5,-3,1,1,7,0,0", 1, 0, 0},
-      {"4000,3,1,1,7,0,0", 4000, 3, 2}, {"4001,32767,1,1,7,0,0", 4000, 80, 53},
+      {"20,60,1,1,7,0,0", 20, 60, 40},      {"1,1,1,1,7,0,0", 1, 1, 0},
+      {"1,2,1,1,7,0,0", 1, 2, 1},           {"1,80,1,1,7,0,0", 1, 80, 53},
+      {"0,81,1,1,7,0,0", 1, 80, 53},        {"-5,-3,1,1,7,0,0", 1, 0, 0},
+      {"4000,3,1,1,7,0,0", 4000, 3, 2},     {"4001,32767,1,1,7,0,0", 4000, 80, 53},
       {"65535,65616,1,1,7,0,0", 1, 80, 53},
   };
   for (const RangeCase& c : cases) {
@@ -150,11 +157,15 @@ struct LinesCase {
 TEST_F(SlideTextTest, SplitsTheTextIntoStoredLines) {
   const std::string a100(100, 'A'), b80(80, 'B'), c79(79, 'C');
   const LinesCase cases[] = {
-      {"100 characters", "1,10,1,1,7,0,0\n" + a100 + "\nend\n",
+      {"100 characters",
+       "1,10,1,1,7,0,0\n" + a100 + "\nend\n",
        {a100.substr(0, 80), a100.substr(80) + "\n", padded("end\n", 10)}},
-      {"exactly 80", "1,10,1,1,7,0,0\n" + b80 + "\nx\n",
+      {"exactly 80",
+       "1,10,1,1,7,0,0\n" + b80 + "\nx\n",
        {b80, padded("\n", 10), padded("x\n", 10)}},
-      {"Ctrl-Z mid-file", "1,10,1,1,7,0,0\nab\ncd\x1A" "ef\ngh\n",
+      {"Ctrl-Z mid-file",
+       "1,10,1,1,7,0,0\nab\ncd\x1A"
+       "ef\ngh\n",
        {padded("ab\n", 10), padded("cd", 10)}},
       {"CR LF", "1,10,1,1,7,0,0\r\na\rb\r\ncd\r\n", {padded("ab\n", 10), padded("cd\n", 10)}},
       {"last line without LF", "1,10,1,1,7,0,0\nab\ncd", {padded("ab\n", 10), padded("cd", 10)}},
@@ -162,15 +173,21 @@ TEST_F(SlideTextTest, SplitsTheTextIntoStoredLines) {
       {"NUL counts toward 80", "1,10,1,1,7,0,0\n" + c79 + "\0DD\n"s, {c79, padded("DD\n", 10)}},
       {"width 0 pads nothing", "1,0,1,1,7,0,0\na\n\nb", {"a\n", "\n", "b"}},
       {"escapes and tabs kept", "1,4,1,1,7,0,0\n\x1B[1m\tx\nz\n", {"\x1B[1m\tx\n", "z\n  "}},
-      {"rest of 8 is dropped", "1,10,1,1,7,0,0 ;abcdef\nab\ncd\n",
+      {"rest of 8 is dropped",
+       "1,10,1,1,7,0,0 ;abcdef\nab\ncd\n",
        {padded("ab\n", 10), padded("cd\n", 10)}},
-      {"rest of 9 leaves its LF", "1,10,1,1,7,0,0 ;abcdefg\nab\n",
+      {"rest of 9 leaves its LF",
+       "1,10,1,1,7,0,0 ;abcdefg\nab\n",
        {padded("\n", 10), padded("ab\n", 10)}},
-      {"rest of 10 spills", "1,10,1,1,7,0,0 ; abcdefg\nab\n",
+      {"rest of 10 spills",
+       "1,10,1,1,7,0,0 ; abcdefg\nab\n",
        {padded("g\n", 10), padded("ab\n", 10)}},
-      {"rest spills after a split header", "1,\n10,1,1,\n7,0,0;abcdefghZ\nab\n",
+      {"rest spills after a split header",
+       "1,\n10,1,1,\n7,0,0;abcdefghZ\nab\n",
        {padded("Z\n", 10), padded("ab\n", 10)}},
-      {"text after the header line", "1,10,1,1,7,0,0\nab\ncd\n", {padded("ab\n", 10), padded("cd\n", 10)}},
+      {"text after the header line",
+       "1,10,1,1,7,0,0\nab\ncd\n",
+       {padded("ab\n", 10), padded("cd\n", 10)}},
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,8 +249,8 @@ TEST_F(SlideTextTest, LoadsRegularFilesOnly) {
   std::string path = dir.write("slide.det", "2,10,3,21,23,0,0\r\nHello\r\nWorld\r\nagain\x1Ajunk");
   ASSERT_EQ(load_slide_text(path.c_str()), 1);
   EXPECT_EQ(header_values(), (std::vector<int>{2, 10, 3, 21, 23, 0, 0}));
-  EXPECT_EQ(stored_lines(),
-            (std::vector<std::string>{padded("Hello\n", 10), padded("World\n", 10), padded("again", 10)}));
+  EXPECT_EQ(stored_lines(), (std::vector<std::string>{padded("Hello\n", 10), padded("World\n", 10),
+                                                      padded("again", 10)}));
 
   std::string fifo = (dir.path / "pipe.det").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

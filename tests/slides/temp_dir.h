@@ -14,7 +14,8 @@ struct TempDir {
   std::filesystem::path path;
 
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-slides-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "korvel-slides-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr);
     path = pattern;

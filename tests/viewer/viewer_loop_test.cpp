@@ -34,11 +34,13 @@ TEST_F(ViewerLoopTest, ShortTextNeverScrollsAndLeavesAfterTwiceTheDelay) {
   for (const Case c : {Case{60, 81}, Case{2, 3}, Case{1, 1}}) {
     SCOPED_TRACE(c.line_width);
     reset_machine(noon_us);
-    ASSERT_TRUE(load_text(numbered_text(3, c.line_width, 4)));
+    ASSERT_TRUE(load_text(numbered_text(3, c.line_width, 3)));
     snap_tick(c.ticks - 1);
     EXPECT_EQ(run_viewer(), keys::f6);
     EXPECT_EQ(elapsed_ticks(), c.ticks);
-    if (c.line_width >= 3) EXPECT_EQ(top_at_tick(c.ticks - 1), "L0 ");
+    if (c.line_width >= 3) {
+      EXPECT_EQ(top_at_tick(c.ticks - 1), "L0 ");
+    }
   }
 }
 
@@ -92,7 +94,8 @@ TEST_F(ViewerLoopTest, PageUpInTheSamePassAsAnAutomaticStepDrawsLineZero) {
   ASSERT_TRUE(load_text(numbered_text(20, 60, 60)));
   virtual_key_at(half_tick_us(1), keys::down);
   virtual_key_at(half_tick_us(1), keys::down);
-  virtual_key_at(tick_us(41) - 100, keys::page_up);  // read by the poll at tick 41
+  // Due when the clock reaches tick 41, so read in the pass whose step falls due.
+  virtual_key_at(tick_us(41), keys::page_up);
   virtual_key_at(half_tick_us(43), keys::escape);
   snap_tick(40);
   snap_tick(41);
@@ -252,10 +255,11 @@ TEST_F(ViewerLoopTest, AStopFromOutsideEndsTheRunWithEscape) {
 }
 
 TEST_F(ViewerLoopTest, TheTableHoldsTwentyFiveCodes) {
-  const KeyCode bound[] = {0,        27,       '*',      '+',      '-',       '8',      '=',
-                           '_',      keys::f1, keys::f2, keys::f3, keys::f5,  keys::f6, keys::f7,
-                           keys::f8, keys::f9, keys::f10, keys::home, keys::up, keys::page_up,
-                           keys::left, keys::right, keys::end, keys::down, keys::page_down};
+  const KeyCode bound[] = {0,          27,          '*',        '+',        '-',
+                           '8',        '=',         '_',        keys::f1,   keys::f2,
+                           keys::f3,   keys::f5,    keys::f6,   keys::f7,   keys::f8,
+                           keys::f9,   keys::f10,   keys::home, keys::up,   keys::page_up,
+                           keys::left, keys::right, keys::end,  keys::down, keys::page_down};
   static_assert(sizeof bound / sizeof bound[0] == command_count);
   for (KeyCode code : bound) EXPECT_TRUE(has_command(code)) << code;
   for (KeyCode code : {keys::f4, KeyCode{0x5200}, KeyCode{'a'}, KeyCode{0x3D3D}}) {

@@ -1,0 +1,276 @@
+#include "platform/terminal/tty.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/pc_state.h"
+#include "platform/terminal/codec/palette.h"
+
+namespace korvel {
+namespace {
+
+TerminalHostState host_state;
+
+// Everything the handlers touch: flags, and what the fatal handler needs to
+// give the terminal back without help.
+volatile sig_atomic_t stop_signal = 0;
+volatile sig_atomic_t resize_pending = 0;
+volatile sig_atomic_t suspend_pending = 0;
+volatile sig_atomic_t continue_pending = 0;
+volatile sig_atomic_t terminal_taken = 0;
+volatile sig_atomic_t child_has_terminal = 0;
+int signal_tty = -1;
+termios signal_saved{};
+int wake_pipe[2] = {-1, -1};
+
+constexpr char give_back_bytes[] =
+    "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?1049l";
+// Autowrap off: a glyph in the last column must never push the screen on.
+constexpr char take_bytes[] = "\x1b[?1049h\x1b[?7l";
+constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+
+void wake() {
+  if (wake_pipe[1] >= 0) {
+    char byte = 0;
+    ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
+// Only async-signal-safe calls from here on to the end of the handlers.
+void restore_from_handler() {
+  if (terminal_taken == 0 || signal_tty < 0) return;
+  ssize_t ignored = write(signal_tty, give_back_bytes, sizeof give_back_bytes - 1);
+  (void)ignored;
+  tcsetattr(signal_tty, TCSADRAIN, &signal_saved);
+  terminal_taken = 0;
+}
+
+void die_by(int signo) {
+  restore_from_handler();
+  signal(signo, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signo);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signo);
+}
+
+void on_fatal_signal(int signo) {
+  int saved_errno = errno;
+  die_by(signo);
+  errno = saved_errno;
+}
+
+// The show ends as if by Esc; a second request while it has not ended yet
+// ends the program at once.
+void on_stop_signal(int signo) {
+  int saved_errno = errno;
+  if (stop_signal != 0) die_by(signo);
+  stop_signal = signo;
+  wake();
+  errno = saved_errno;
+}
+
+void on_suspend_signal(int signo) {
+  int saved_errno = errno;
+  if (child_has_terminal != 0) return;
+  if (terminal_taken == 0) {
+    // Not in the show (at the prompt, say): stop as any program would.
+    signal(signo, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signo);
+    signal(signo, on_suspend_signal);
+  } else {
+    suspend_pending = 1;
+    wake();
+  }
+  errno = saved_errno;
+}
+
+void on_flag_signal(int signo) {
+  int saved_errno = errno;
+  if (signo == SIGWINCH) resize_pending = 1;
+  if (signo == SIGCONT) continue_pending = 1;
+  wake();
+  errno = saved_errno;
+}
+
+void install(int signo, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked write or poll returns to look at the flags
+  sigaction(signo, &action, nullptr);
+}
+
+void install_handlers() {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) install(signo, on_stop_signal);
+  for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) {
+    install(signo, on_fatal_signal);
+  }
+  install(SIGTSTP, on_suspend_signal);
+  install(SIGWINCH, on_flag_signal);
+  install(SIGCONT, on_flag_signal);
+}
+
+void give_back_at_exit() {
+  if (host_state.taken) give_terminal_back();
+}
+
+void read_size(TerminalHostState& h) {
+  winsize size{};
+  bool known = ioctl(h.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  h.caps.columns = known ? size.ws_col : screen_columns;
+  h.caps.rows = known ? size.ws_row : screen_rows;
+}
+
+termios raw_mode(const termios& cooked) {
+  termios raw = cooked;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG stays: Ctrl-C, Ctrl-Z and Ctrl-\ arrive as signals.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+void forget_what_is_shown(TerminalHostState& h) {
+  h.view = TerminalView{};
+  h.last_frame_valid = false;
+}
+
+void suspend() {
+  TerminalHostState& h = host_state;
+  bool was_taken = h.taken;
+  if (was_taken) give_terminal_back();
+  raise(SIGSTOP);
+  continue_pending = 0;
+  if (was_taken) take_terminal();
+}
+
+}  // namespace
+
+TerminalHostState& terminal_host() { return host_state; }
+
+void reset_terminal_host() { host_state = TerminalHostState{}; }
+
+std::int64_t monotonic_now_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+bool write_to_tty(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(host_state.tty, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR && stop_signal == 0) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void take_terminal() {
+  TerminalHostState& h = host_state;
+  if (h.tty < 0) return;
+  termios raw = raw_mode(h.saved);
+  tcsetattr(h.tty, TCSADRAIN, &raw);
+  std::string bytes = take_bytes;
+  if (h.options.mouse) bytes += mouse_on_bytes;
+  h.taken = true;
+  terminal_taken = 1;
+  write_to_tty(bytes);
+  read_size(h);
+  forget_what_is_shown(h);
+}
+
+void give_terminal_back() {
+  TerminalHostState& h = host_state;
+  if (!h.taken) return;
+  write_to_tty(give_back_bytes);
+  tcsetattr(h.tty, TCSADRAIN, &h.saved);
+  h.taken = false;
+  terminal_taken = 0;
+  forget_what_is_shown(h);
+}
+
+bool handle_signals() {
+  TerminalHostState& h = host_state;
+  bool repaint = false;
+  if (suspend_pending != 0) {
+    suspend_pending = 0;
+    suspend();
+    repaint = true;
+  }
+  if (continue_pending != 0) {
+    // Stopped and continued from outside: whatever ran meanwhile may have
+    // changed the modes and the screen.
+    continue_pending = 0;
+    if (h.taken) take_terminal();
+    repaint = true;
+  }
+  if (resize_pending != 0) {
+    resize_pending = 0;
+    if (h.taken) read_size(h);
+    forget_what_is_shown(h);
+    repaint = true;
+  }
+  return repaint && h.taken;
+}
+
+int stop_signal_number() { return stop_signal; }
+
+void mark_child_has_terminal(bool yes) {
+  child_has_terminal = yes ? 1 : 0;
+  // A Ctrl-Z typed in the child was the child's to act on.
+  if (!yes) suspend_pending = 0;
+}
+
+int wake_fd() { return wake_pipe[0]; }
+
+void drain_wake_fd() {
+  char buffer[64];
+  while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool terminal_host_open(const TerminalOptions& options) {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  TerminalHostState& h = host_state;
+  if (tcgetattr(fd, &h.saved) != 0 || pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(fd);
+    return false;
+  }
+  h.tty = fd;
+  h.options = options;
+  h.depth = choose_color_depth(options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
+  h.caps.depth = h.depth;
+  signal_tty = fd;
+  signal_saved = h.saved;
+  install_handlers();
+  std::atexit(give_back_at_exit);
+  if (!options.mouse) pc_state().mouse.installed = false;
+  return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,60 @@
+// The terminal host's own state and its hold on the controlling terminal.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/codec/input_decoder.h"
+#include "platform/terminal/codec/presenter.h"
+#include "platform/terminal/terminal_host.h"
+
+namespace korvel {
+
+// How long each blink phase lasts: the PC shows bit-7 glyphs for 16 of its
+// 70 Hz frames, then hides them for 16.
+inline constexpr std::int64_t blink_phase_us = 229'000;
+
+struct TerminalHostState {
+  int tty = -1;                // /dev/tty, or -1 before terminal_host_open
+  termios saved{};             // the user's own settings, given back at the end
+  TerminalOptions options;
+  ColorDepth depth = ColorDepth::basic16;
+  bool taken = false;          // raw mode, alternate screen and mouse are ours
+  bool handed_over = false;    // a child process has the terminal
+  PresenterCaps caps;
+  TerminalView view;
+  PcFrame last_frame;          // what the last present showed
+  bool last_frame_valid = false;
+  bool blinking = false;       // the shown frame has glyphs that blink
+  InputDecoder decoder;
+  std::vector<InputEvent> events;
+  std::string out;
+};
+
+TerminalHostState& terminal_host();
+void reset_terminal_host();
+
+std::int64_t monotonic_now_us();
+
+// Raw mode (keeping the signal keys), alternate screen, mouse reporting.
+void take_terminal();
+// Everything take_terminal changed, undone.
+void give_terminal_back();
+// The whole buffer to the terminal; false when it could not all be written.
+bool write_to_tty(const std::string& bytes);
+
+// Acts on the signals that arrived since the last call (suspend, continue,
+// resize). True when the screen must be presented again.
+bool handle_signals();
+// While a child has the terminal, Ctrl-Z is the child's business.
+void mark_child_has_terminal(bool yes);
+// Non-zero: the signal that asked the show to end.
+int stop_signal_number();
+// The read end of the pipe that signal handlers write to, to end a poll.
+int wake_fd();
+void drain_wake_fd();
+
+}  // namespace korvel

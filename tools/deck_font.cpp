@@ -1,0 +1,103 @@
+#include "tools/deck_font.h"
+
+namespace korvel::deck {
+
+namespace {
+
+struct Glyph {
+  char letter;
+  const char* rows[glyph_size];
+};
+
+// clang-format off
+constexpr Glyph font[] = {
+  {'A', {".###.", "#...#", "#####", "#...#", "#...#"}},
+  {'B', {"####.", "#...#", "####.", "#...#", "####."}},
+  {'C', {".####", "#....", "#....", "#....", ".####"}},
+  {'D', {"####.", "#...#", "#...#", "#...#", "####."}},
+  {'E', {"#####", "#....", "####.", "#....", "#####"}},
+  {'F', {"#####", "#....", "####.", "#....", "#...."}},
+  {'G', {".####", "#....", "#..##", "#...#", ".###."}},
+  {'H', {"#...#", "#...#", "#####", "#...#", "#...#"}},
+  {'I', {"#####", "..#..", "..#..", "..#..", "#####"}},
+  {'J', {"..###", "...#.", "...#.", "#..#.", ".##.."}},
+  {'K', {"#...#", "#..#.", "###..", "#..#.", "#...#"}},
+  {'L', {"#....", "#....", "#....", "#....", "#####"}},
+  {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},
+  {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#"}},
+  {'O', {".###.", "#...#", "#...#", "#...#", ".###."}},
+  {'P', {"####.", "#...#", "####.", "#....", "#...."}},
+  {'Q', {".###.", "#...#", "#.#.#", "#..#.", ".##.#"}},
+  {'R', {"####.", "#...#", "####.", "#..#.", "#...#"}},
+  {'S', {".####", "#....", ".###.", "....#", "####."}},
+  {'T', {"#####", "..#..", "..#..", "..#..", "..#.."}},
+  {'U', {"#...#", "#...#", "#...#", "#...#", ".###."}},
+  {'V', {"#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+  {'W', {"#...#", "#...#", "#.#.#", "##.##", "#...#"}},
+  {'X', {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
+  {'Y', {"#...#", ".#.#.", "..#..", "..#..", "..#.."}},
+  {'Z', {"#####", "...#.", "..#..", ".#...", "#####"}},
+  {'0', {".###.", "#..##", "#.#.#", "##..#", ".###."}},
+  {'1', {"..#..", ".##..", "..#..", "..#..", ".###."}},
+  {'2', {"####.", "....#", ".###.", "#....", "#####"}},
+  {'3', {"####.", "....#", ".###.", "....#", "####."}},
+  {'4', {"#...#", "#...#", "#####", "....#", "....#"}},
+  {'5', {"#####", "#....", "####.", "....#", "####."}},
+  {'6', {".###.", "#....", "####.", "#...#", ".###."}},
+  {'7', {"#####", "....#", "...#.", "..#..", "..#.."}},
+  {'8', {".###.", "#...#", ".###.", "#...#", ".###."}},
+  {'9', {".###.", "#...#", ".####", "....#", ".###."}},
+  {'!', {"..#..", "..#..", "..#..", ".....", "..#.."}},
+  {'-', {".....", ".....", "#####", ".....", "....."}},
+  {' ', {".....", ".....", ".....", ".....", "....."}},
+};
+// clang-format on
+
+bool lit(const char* const* pixels, int x, int y) {
+  return y < glyph_size && pixels[y][x] == '#';
+}
+
+std::uint8_t half_block(bool upper, bool lower) {
+  if (upper && lower) return full_block;
+  return upper ? upper_half : lower_half;
+}
+
+void draw_glyph(Canvas& canvas, int column, int row, char letter, int scale,
+                std::uint8_t colour) {
+  const char* const* pixels = glyph_rows(letter);
+  for (int y = 0; y < lettering_rows; ++y) {
+    for (int x = 0; x < glyph_size; ++x) {
+      bool upper = lit(pixels, x, 2 * y);
+      bool lower = lit(pixels, x, 2 * y + 1);
+      if (!upper && !lower) continue;
+      for (int s = 0; s < scale; ++s) {
+        put(canvas, column + x * scale + s, row + y, half_block(upper, lower), colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const char* const* glyph_rows(char letter) {
+  for (const Glyph& glyph : font) {
+    if (glyph.letter == letter) return glyph.rows;
+  }
+  return glyph_rows(' ');
+}
+
+int lettering_width(std::string_view text, int scale) {
+  if (text.empty()) return 0;
+  int count = static_cast<int>(text.size());
+  return count * glyph_size * scale + (count - 1) * scale;
+}
+
+void draw_lettering(Canvas& canvas, int column, int row, std::string_view text, int scale,
+                    const std::uint8_t* colours, int count) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    draw_glyph(canvas, column, row, text[i], scale, colours[i % count]);
+    column += (glyph_size + 1) * scale;
+  }
+}
+
+}  // namespace korvel::deck
