@@ -23,7 +23,7 @@ enum class OptionId {
   start
 };
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   OptionId id;
   bool takes_value;
@@ -31,7 +31,7 @@ struct OptionSpec {
   bool headless;  // korvel-headless takes it
 };
 
-constexpr OptionSpec option_table[] = {
+constexpr OptionRow option_table[] = {
     {"help", OptionId::help, false, true, true},
     {"version", OptionId::version, false, true, true},
     {"seed", OptionId::seed, true, true, true},
@@ -44,10 +44,10 @@ constexpr OptionSpec option_table[] = {
     {"start", OptionId::start, true, false, true},
 };
 
-const OptionSpec* find_option(const std::string& name, ProgramKind kind) {
-  for (const OptionSpec& spec : option_table) {
-    bool offered = kind == ProgramKind::terminal ? spec.terminal : spec.headless;
-    if (offered && name == spec.name) return &spec;
+const OptionRow* find_option(const std::string& name, ProgramKind kind) {
+  for (const OptionRow& row : option_table) {
+    bool offered = kind == ProgramKind::terminal ? row.terminal : row.headless;
+    if (offered && name == row.name) return &row;
   }
   return nullptr;
 }
@@ -154,15 +154,15 @@ LongOption split_long_option(const char* arg) {
 }
 
 // An option without a value: --help, --version or --no-mouse.
-ParseResult apply_flag(const OptionSpec& spec, const LongOption& option, ProgramOptions& options,
+ParseResult apply_flag(const OptionRow& row, const LongOption& option, ProgramOptions& options,
                        std::string* error) {
   if (option.has_value) {
     *error = "option '--" + option.name + "' takes no value";
     return ParseResult::error;
   }
-  if (spec.id == OptionId::help) return ParseResult::help;
-  if (spec.id == OptionId::version) return ParseResult::version;
-  if (spec.id == OptionId::no_mouse) options.mouse = false;
+  if (row.id == OptionId::help) return ParseResult::help;
+  if (row.id == OptionId::version) return ParseResult::version;
+  if (row.id == OptionId::no_mouse) options.mouse = false;
   return ParseResult::run;
 }
 
@@ -170,19 +170,19 @@ ParseResult apply_flag(const OptionSpec& spec, const LongOption& option, Program
 ParseResult parse_long_option(int argc, const char* const* argv, int* index, ProgramKind kind,
                               ProgramOptions& options, std::string* error) {
   LongOption option = split_long_option(argv[*index]);
-  const OptionSpec* spec = find_option(option.name, kind);
-  if (spec == nullptr) {
+  const OptionRow* row = find_option(option.name, kind);
+  if (row == nullptr) {
     *error = "unrecognized option '--" + option.name + "'";
     return ParseResult::error;
   }
   ++*index;
-  if (!spec->takes_value) return apply_flag(*spec, option, options, error);
+  if (!row->takes_value) return apply_flag(*row, option, options, error);
   if (!option.has_value && *index >= argc) {
     *error = "option '--" + option.name + "' requires a value";
     return ParseResult::error;
   }
   if (!option.has_value) option.value = argv[(*index)++];
-  if (apply_value(spec->id, option.value, options)) return ParseResult::run;
+  if (apply_value(row->id, option.value, options)) return ParseResult::run;
   *error = "invalid value '" + option.value + "' for option '--" + option.name + "'";
   return ParseResult::error;
 }

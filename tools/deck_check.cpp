@@ -82,6 +82,16 @@ void check_geometry(const int* h, std::vector<std::string>& problems) {
   if (h[6] != 0) problems.push_back("reserved is not 0");
 }
 
+// A line may go on in the colour of the line before it when that line ends
+// in an escape: the author meant the colour to carry on.
+bool hands_on_colour(const TextFileInfo& info, int index) {
+  if (index == 0) return false;
+  std::string_view before = info.lines[index - 1];
+  if (before.ends_with('\n')) before.remove_suffix(1);
+  std::size_t last = before.rfind(esc);
+  return last != std::string_view::npos && skip_escape(before, last) == before.size();
+}
+
 void check_line(const TextFileInfo& info, int index, std::vector<std::string>& problems) {
   const std::string& line = info.lines[index];
   if (line.size() == longest_read && line.back() != '\n') {
@@ -90,7 +100,7 @@ void check_line(const TextFileInfo& info, int index, std::vector<std::string>& p
   if (visible_cells(line) > info.header[1]) {
     problems.push_back(numbered(index, "is wider than the window"));
   }
-  if (line.empty() || line[0] != esc) {
+  if ((line.empty() || line[0] != esc) && !hands_on_colour(info, index)) {
     problems.push_back(numbered(index, "does not start with a colour escape"));
   }
 }
@@ -172,8 +182,11 @@ std::vector<std::string> check_background_file(std::string_view bytes) {
   if (bytes.size() != background_file_size) {
     problems.push_back("it holds " + std::to_string(bytes.size()) + " bytes, not 4007");
   }
-  if (!std::equal(std::begin(bsave_header), std::end(bsave_header), bytes.begin(),
-                  bytes.begin() + std::min<std::size_t>(bytes.size(), 7))) {
+  bool marked = bytes.size() >= 7;
+  for (std::size_t i = 0; marked && i < 7; ++i) {
+    marked = static_cast<unsigned char>(bytes[i]) == bsave_header[i];
+  }
+  if (!marked) {
     problems.push_back("it does not start with the screen-image header FD 00 B8 00 00 A0 0F");
   }
   return problems;

@@ -34,6 +34,12 @@ std::size_t expand_one(std::string_view rest, char& byte) {
   }
 }
 
+// NUL ends a stored line, LF starts a new one, CR is dropped and Ctrl-Z ends
+// the whole file, so none of them can stand inside a line of text.
+bool breaks_the_line(char byte) {
+  return byte == '\0' || byte == '\n' || byte == '\r' || byte == 0x1A;
+}
+
 }  // namespace
 
 bool expand_notation(std::string_view source, std::string& out, std::string& error) {
@@ -47,6 +53,10 @@ bool expand_notation(std::string_view source, std::string& out, std::string& err
     std::size_t taken = expand_one(source.substr(at), byte);
     if (taken == 0) {
       error = "unknown notation at column " + std::to_string(at + 1) + " (use \\e, \\xHH or \\\\)";
+      return false;
+    }
+    if (breaks_the_line(byte)) {
+      error = "column " + std::to_string(at + 1) + " names a byte that ends or cuts the line";
       return false;
     }
     out += byte;

@@ -1,6 +1,7 @@
 // The host functions for a real terminal: presenting screen memory through
 // the presenter, input through the decoder, time from the POSIX clocks.
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,9 +67,15 @@ void repaint_if(bool needed) {
 void push_events(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputKind::key: keyboard_push_key(e.key); break;
-      case InputKind::motion: mouse_add_motion(e.dx, e.dy); break;
-      case InputKind::press: mouse_add_press(e.button); break;
+      case InputKind::key:
+        keyboard_push_key(e.key);
+        break;
+      case InputKind::motion:
+        mouse_add_motion(e.dx, e.dy);
+        break;
+      case InputKind::press:
+        mouse_add_press(e.button);
+        break;
     }
   }
 }
@@ -104,6 +111,9 @@ void wait_for_input(std::int64_t now, std::int64_t wake) {
   auto timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now + 999) / 1000, 60'000));
   poll(fds, static_cast<nfds_t>(count), std::max(timeout_ms, 0));
   if (fds[0].revents & POLLIN) drain_wake_fd();
+  // A terminal that hung up stays readable for ever: end the show rather
+  // than spin on it.
+  if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) request_stop(SIGHUP);
 }
 
 void keep_blinking(std::int64_t before) {
@@ -144,8 +154,7 @@ void host_sleep_until(std::int64_t monotonic_deadline_us) {
 }
 
 void host_present(const PcState& state) {
-  bool repaint = handle_signals();
-  (void)repaint;  // presenting now shows everything anyway
+  handle_signals();  // what it asks to repaint is presented just below
   if (!may_show(state)) return;
   if (!terminal_host().taken) take_terminal();
   present_now(state);

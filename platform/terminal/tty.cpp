@@ -78,6 +78,14 @@ void on_stop_signal(int signo) {
   errno = saved_errno;
 }
 
+void install(int signo, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked write or poll returns to look at the flags
+  sigaction(signo, &action, nullptr);
+}
+
 void on_suspend_signal(int signo) {
   int saved_errno = errno;
   if (child_has_terminal != 0) return;
@@ -89,7 +97,7 @@ void on_suspend_signal(int signo) {
     sigaddset(&set, signo);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(signo);
-    signal(signo, on_suspend_signal);
+    install(signo, on_suspend_signal);
   } else {
     suspend_pending = 1;
     wake();
@@ -103,14 +111,6 @@ void on_flag_signal(int signo) {
   if (signo == SIGCONT) continue_pending = 1;
   wake();
   errno = saved_errno;
-}
-
-void install(int signo, void (*handler)(int)) {
-  struct sigaction action{};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked write or poll returns to look at the flags
-  sigaction(signo, &action, nullptr);
 }
 
 void install_handlers() {
@@ -136,8 +136,8 @@ void read_size(TerminalHostState& h) {
 
 termios raw_mode(const termios& cooked) {
   termios raw = cooked;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   // ISIG stays: Ctrl-C, Ctrl-Z and Ctrl-\ arrive as signals.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
@@ -238,6 +238,10 @@ bool handle_signals() {
 }
 
 int stop_signal_number() { return stop_signal; }
+
+void request_stop(int signo) {
+  if (stop_signal == 0) stop_signal = signo;
+}
 
 void mark_child_has_terminal(bool yes) {
   child_has_terminal = yes ? 1 : 0;

@@ -18,17 +18,17 @@ namespace korvel {
 inline constexpr std::int64_t blink_phase_us = 229'000;
 
 struct TerminalHostState {
-  int tty = -1;                // /dev/tty, or -1 before terminal_host_open
-  termios saved{};             // the user's own settings, given back at the end
+  int tty = -1;     // /dev/tty, or -1 before terminal_host_open
+  termios saved{};  // the user's own settings, given back at the end
   TerminalOptions options;
   ColorDepth depth = ColorDepth::basic16;
-  bool taken = false;          // raw mode, alternate screen and mouse are ours
-  bool handed_over = false;    // a child process has the terminal
+  bool taken = false;        // raw mode, alternate screen and mouse are ours
+  bool handed_over = false;  // a child process has the terminal
   PresenterCaps caps;
   TerminalView view;
-  PcFrame last_frame;          // what the last present showed
+  PcFrame last_frame;  // what the last present showed
   bool last_frame_valid = false;
-  bool blinking = false;       // the shown frame has glyphs that blink
+  bool blinking = false;  // the shown frame has glyphs that blink
   InputDecoder decoder;
   std::vector<InputEvent> events;
   std::string out;
@@ -53,6 +53,8 @@ bool handle_signals();
 void mark_child_has_terminal(bool yes);
 // Non-zero: the signal that asked the show to end.
 int stop_signal_number();
+// Ends the show as that signal would (the terminal went away).
+void request_stop(int signo);
 // The read end of the pipe that signal handlers write to, to end a poll.
 int wake_fd();
 void drain_wake_fd();

@@ -102,6 +102,14 @@ TEST_F(PageViewTest, CentresTheLabelWithTheOddSpaceOnTheRight) {
   }
 }
 
+TEST_F(PageViewTest, WidthSetBeyond80AfterLoadingKeepsTheFooterTo80) {
+  load_numbered("1,80,1,1,7,0,0", 3);
+  slide_text.header.line_width = 200;
+  show_page(0);
+  EXPECT_EQ(screen_text(1, 2, 80), std::string(37, ' ') + "- 1 -" + std::string(38, ' '));
+  EXPECT_EQ(screen_text(1, 3, 80), std::string(80, ' '));
+}
+
 TEST_F(PageViewTest, FooterTakesTheColourTheLastRowLeft) {
   load_bytes("2,10,1,1,7,0,0\nplain\n\x1B[44mblue\nrest\n");
   show_page(0);

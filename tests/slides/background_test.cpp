@@ -58,6 +58,7 @@ TEST(LoadBackground, FailsWithoutARegularFile) {
   EXPECT_EQ(load_background(dir.path.c_str(), image), 0);
   // A FIFO without a writer would block an ordinary open for good.
   EXPECT_EQ(load_background(fifo.c_str(), image), 0);
+  EXPECT_EQ(load_background("/dev/zero", image), 0);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ void put(PcFrame& f, int column, int row, std::uint8_t ch, std::uint8_t attr) {
 }
 
 void put_text(PcFrame& f, int column, int row, const char* text, std::uint8_t attr) {
-  for (int k = 0; text[k] != 0; ++k) put(f, column + k, row, static_cast<std::uint8_t>(text[k]), attr);
+  for (int k = 0; text[k] != 0; ++k)
+    put(f, column + k, row, static_cast<std::uint8_t>(text[k]), attr);
 }
 
 PcFrame filled(std::uint8_t ch, std::uint8_t attr) {
@@ -189,7 +190,7 @@ TEST(Presenter, AllCharacterBytesBecomeGlyphsNeverControls) {
   struct Known {
     int byte;
     char32_t glyph;
-  } known[] = {{0x00, U' '},     {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x07, U'\u2022'},
+  } known[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x07, U'\u2022'},
                {0x0A, U'\u25D9'}, {0x0D, U'\u266A'}, {0x18, U'\u2191'}, {0x19, U'\u2193'},
                {0x1B, U'\u2190'}, {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9B, U'\u00A2'},
                {0xB3, U'\u2502'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'},

@@ -104,9 +104,8 @@ char32_t cp437_code_point(std::uint8_t byte) { return glyph_of(byte); }
 
 int cp437_from_unicode(char32_t code_point) {
   if (code_point < 0x80) return static_cast<int>(code_point);
-  auto it = std::lower_bound(
-      reverse_table.begin(), reverse_table.end(), code_point,
-      [](const Reverse& entry, char32_t c) { return entry.code_point < c; });
+  auto it = std::lower_bound(reverse_table.begin(), reverse_table.end(), code_point,
+                             [](const Reverse& entry, char32_t c) { return entry.code_point < c; });
   if (it != reverse_table.end() && it->code_point == code_point) return it->byte;
   for (const auto& [alike, byte] : look_alikes) {
     if (alike == code_point) return byte;

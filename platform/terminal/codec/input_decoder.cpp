@@ -98,8 +98,8 @@ constexpr Table table(const Transition (&entries)[N]) {
 
 // Indexed by DecoderState.
 constexpr Table state_tables[] = {
-    table(ground_table), table(utf8_table),  table(esc_table),   table(csi_table),
-    table(csi_ignore_table), table(ss3_table), table(linux_table), table(x10_table),
+    table(ground_table),     table(utf8_table), table(esc_table),   table(csi_table),
+    table(csi_ignore_table), table(ss3_table),  table(linux_table), table(x10_table),
 };
 
 constexpr KeyCode scan(std::uint8_t code) { return static_cast<KeyCode>(code << 8); }
@@ -116,9 +116,9 @@ struct NumberedKey {
 
 // CSI n ~ (VT220, xterm) and rxvt's CSI n $ ^ @ with modifiers.
 constexpr NumberedKey tilde_keys[] = {
-    {1, key_home},   {2, scan(0x52)},  {3, scan(0x53)},  {4, key_end},      {5, scan(0x49)},
-    {6, scan(0x51)}, {7, key_home},    {8, key_end},     {11, key_f1},      {12, key_f2},
-    {13, key_f3},    {14, key_f4},     {15, key_f5},     {17, scan(0x40)},  {18, scan(0x41)},
+    {1, key_home},    {2, scan(0x52)},  {3, scan(0x53)},  {4, key_end},     {5, scan(0x49)},
+    {6, scan(0x51)},  {7, key_home},    {8, key_end},     {11, key_f1},     {12, key_f2},
+    {13, key_f3},     {14, key_f4},     {15, key_f5},     {17, scan(0x40)}, {18, scan(0x41)},
     {19, scan(0x42)}, {20, scan(0x43)}, {21, scan(0x44)}, {23, scan(0x85)}, {24, scan(0x86)},
 };
 
@@ -129,9 +129,9 @@ struct LetterKey {
 
 // CSI x and CSI 1;m x (xterm); lower-case arrows are rxvt's shifted ones.
 constexpr LetterKey csi_letter_keys[] = {
-    {'A', key_up},   {'B', key_down}, {'C', key_right}, {'D', key_left},   {'H', key_home},
-    {'F', key_end},  {'P', key_f1},   {'Q', key_f2},    {'R', key_f3},     {'S', key_f4},
-    {'a', key_up},   {'b', key_down}, {'c', key_right}, {'d', key_left},   {'Z', scan(0x0F)},
+    {'A', key_up},  {'B', key_down}, {'C', key_right}, {'D', key_left}, {'H', key_home},
+    {'F', key_end}, {'P', key_f1},   {'Q', key_f2},    {'R', key_f3},   {'S', key_f4},
+    {'a', key_up},  {'b', key_down}, {'c', key_right}, {'d', key_left}, {'Z', scan(0x0F)},
 };
 
 // SS3 x (xterm application cursor keys, F1-F4); lower-case arrows are
@@ -285,22 +285,50 @@ void collect(InputDecoder& d, std::uint8_t byte, DecoderState& next) {
 // Runs one action; true when the byte must be seen again in the new state.
 bool run(Context& c, Action action, std::uint8_t byte, DecoderState& next) {
   switch (action) {
-    case A::drop: return false;
-    case A::character: emit_key(c, byte); return false;
-    case A::backspace: emit_key(c, 8); return false;
-    case A::utf8_lead: utf8_lead(c.d, byte); return false;
-    case A::utf8_next: utf8_next(c, byte, next); return false;
-    case A::utf8_broken: return true;
-    case A::escape: return false;
-    case A::escape_again: emit_key(c, 27); return false;
-    case A::escape_then: emit_key(c, 27); return true;
-    case A::start: c.d.length = 0; return false;
-    case A::collect: collect(c.d, byte, next); return false;
-    case A::abort: return true;
-    case A::csi_final: csi_final(c, byte, next); return false;
-    case A::ss3_final: emit_key(c, find_letter(ss3_letter_keys, byte)); return false;
-    case A::linux_final: emit_key(c, find_letter(linux_keys, byte)); return false;
-    case A::x10_byte: x10_byte(c, byte, next); return false;
+    case A::drop:
+      return false;
+    case A::character:
+      emit_key(c, byte);
+      return false;
+    case A::backspace:
+      emit_key(c, 8);
+      return false;
+    case A::utf8_lead:
+      utf8_lead(c.d, byte);
+      return false;
+    case A::utf8_next:
+      utf8_next(c, byte, next);
+      return false;
+    case A::utf8_broken:
+      return true;
+    case A::escape:
+      return false;
+    case A::escape_again:
+      emit_key(c, 27);
+      return false;
+    case A::escape_then:
+      emit_key(c, 27);
+      return true;
+    case A::start:
+      c.d.length = 0;
+      return false;
+    case A::collect:
+      collect(c.d, byte, next);
+      return false;
+    case A::abort:
+      return true;
+    case A::csi_final:
+      csi_final(c, byte, next);
+      return false;
+    case A::ss3_final:
+      emit_key(c, find_letter(ss3_letter_keys, byte));
+      return false;
+    case A::linux_final:
+      emit_key(c, find_letter(linux_keys, byte));
+      return false;
+    case A::x10_byte:
+      x10_byte(c, byte, next);
+      return false;
   }
   return false;
 }

@@ -125,11 +125,21 @@ void move_to(Emitter& em, int x, int y) {
   }
   if (resend_len >= 0 && resend_len <= best) how = 's';
   switch (how) {
-    case 'r': em.out += '\r'; break;
-    case 'n': em.out += "\r\n"; break;
-    case 'C': append_relative(em.out, x - v.cursor_x, 'C'); break;
-    case 'D': append_relative(em.out, v.cursor_x - x, 'D'); break;
-    case 's': resend(em, x, y); break;
+    case 'r':
+      em.out += '\r';
+      break;
+    case 'n':
+      em.out += "\r\n";
+      break;
+    case 'C':
+      append_relative(em.out, x - v.cursor_x, 'C');
+      break;
+    case 'D':
+      append_relative(em.out, v.cursor_x - x, 'D');
+      break;
+    case 's':
+      resend(em, x, y);
+      break;
     default:
       em.out += "\x1b[";
       append_number(em.out, y + 1);
@@ -239,8 +249,8 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
   if (next.bells > 0) out += '\a';
 }
 
-void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute,
-                         bool colour, ColorDepth depth, std::string& out) {
+void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute, bool colour,
+                         ColorDepth depth, std::string& out) {
   out.clear();
   if (colour) {
     out += "\x1b[0;";

@@ -48,7 +48,7 @@ struct TerminalView {
   int columns = 0;  // the size the cells were drawn for
   int rows = 0;
   DrawnCell cells[screen_cells];
-  int pen_fg = -1;    // PC colours of the current SGR, -1 unknown
+  int pen_fg = -1;  // PC colours of the current SGR, -1 unknown
   int pen_bg = -1;
   int cursor_x = -1;  // terminal position from 0, -1 unknown
   int cursor_y = -1;
@@ -56,8 +56,7 @@ struct TerminalView {
 };
 
 // How a character and attribute byte look in a blink mode and phase.
-DrawnCell drawn_cell(std::uint8_t character, std::uint8_t attribute, int blink_mode,
-                     bool blink_on);
+DrawnCell drawn_cell(std::uint8_t character, std::uint8_t attribute, int blink_mode, bool blink_on);
 
 // True when the frame has glyphs that the blink phase shows and hides.
 bool frame_blinks(const PcFrame& frame);
@@ -72,7 +71,7 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
 // Text for the user's own screen after the show: the PC's bytes as glyphs in
 // the colours of a console attribute, CR, LF, BEL and backspace kept as
 // controls, SGR 0 after. With colour false no SGR is sent at all.
-void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute,
-                         bool colour, ColorDepth depth, std::string& out);
+void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute, bool colour,
+                         ColorDepth depth, std::string& out);
 
 }  // namespace korvel

@@ -1,0 +1,130 @@
+// make_demo_deck: writes the demo slides into a folder, then checks them.
+//
+//   make_demo_deck [--sources DIR] OUTDIR   build the deck from DIR (the
+//                                           tools/deck folder by default)
+//   make_demo_deck --check DIR              only check the slides in DIR
+//
+// The output depends on nothing but the sources, so a run gives the same
+// bytes every time.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "tools/deck_canvas.h"
+#include "tools/deck_check.h"
+#include "tools/deck_designs.h"
+#include "tools/deck_text.h"
+
+namespace {
+
+using namespace korvel::deck;
+
+enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end };
+
+struct SlidePlan {
+  const char* name;
+  Picture picture;
+};
+
+// Name order is show order.
+constexpr SlidePlan plan[] = {
+    {"01WELCOM", Picture::welcome}, {"02TOUR", Picture::tour},     {"03SHORT", Picture::brief},
+    {"04COLOUR", Picture::colours}, {"05BRIGHT", Picture::bright}, {"06BLINK", Picture::blink},
+    {"07FORMAT", Picture::formats}, {"08THEEND", Picture::end},
+};
+
+Canvas draw_picture(Picture picture, Window window) {
+  switch (picture) {
+    case Picture::welcome: return welcome_picture(window);
+    case Picture::tour: return tour_picture(window);
+    case Picture::brief: return short_picture(window);
+    case Picture::colours: return colour_picture(window);
+    case Picture::bright: return bright_picture(window);
+    case Picture::blink: return blink_picture(window);
+    case Picture::formats: return format_picture(window);
+    case Picture::end: return end_picture(window);
+  }
+  return Canvas{};
+}
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+bool write_file(const std::string& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) std::fprintf(stderr, "make_demo_deck: cannot write %s\n", path.c_str());
+  return static_cast<bool>(file);
+}
+
+std::string background_bytes(const Canvas& canvas) {
+  std::string bytes(std::begin(bsave_header), std::end(bsave_header));
+  bytes.append(canvas.cells.begin(), canvas.cells.end());
+  return bytes;
+}
+
+// The text from its source, and the window its header places.
+bool make_text(const std::string& source_path, std::string& bytes, Window& window) {
+  std::string source, error;
+  if (!read_file(source_path, source)) {
+    std::fprintf(stderr, "make_demo_deck: cannot read %s\n", source_path.c_str());
+    return false;
+  }
+  TextFileInfo info;
+  if (!build_text_file(source, bytes, error) || !read_text_file(bytes, info)) {
+    if (error.empty()) error = "the header is not seven comma-separated numbers";
+    std::fprintf(stderr, "make_demo_deck: %s: %s\n", source_path.c_str(), error.c_str());
+    return false;
+  }
+  window = Window{info.header[0], info.header[1], info.header[2], info.header[3]};
+  return true;
+}
+
+bool make_slide(const SlidePlan& slide, const std::string& sources, const std::string& out) {
+  std::string text;
+  Window window{};
+  if (!make_text(sources + "/" + slide.name + ".txt", text, window)) return false;
+  std::string base = out + "/" + slide.name;
+  return write_file(base + ".DET", text) &&
+         write_file(base + ".DEB", background_bytes(draw_picture(slide.picture, window)));
+}
+
+int check(const std::string& directory) {
+  std::vector<std::string> problems = check_deck(directory);
+  for (const std::string& problem : problems) {
+    std::fprintf(stderr, "make_demo_deck: %s\n", problem.c_str());
+  }
+  return problems.empty() ? 0 : 1;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: make_demo_deck [--sources DIR] OUTDIR\n"
+               "       make_demo_deck --check DIR\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sources = KORVEL_DECK_SOURCES;
+  std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 3 && first == "--check") return check(argv[2]);
+  if (argc == 4 && first == "--sources") {
+    sources = argv[2];
+  } else if (argc != 2 || first.starts_with("-")) {
+    return usage();
+  }
+  std::string out = argv[argc - 1];
+  for (const SlidePlan& slide : plan) {
+    if (!make_slide(slide, sources, out)) return 1;
+  }
+  return check(out);
+}
