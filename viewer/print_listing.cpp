@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/pc.h"
+#include "platform/printer.h"
 #include "slides/slide_text.h"
 
 namespace korvel {
@@ -47,6 +48,8 @@ void print_listing() {
     if (i > 0 && i % lines_per_sheet == 0) printer_write(form_feed);
   }
   printer_write(form_feed);
+  // A printer command prints once its input ends.
+  printer_end_job();
 }
 
 }  // namespace korvel
