@@ -23,7 +23,7 @@ send x
 wait_screen "$before"
 pass "notice shown and taken away"
 
-before_colours=$(pane_colours)
+before_look=$(pane_look)
 send F1
 wait_for "KOR-VEL ZURE-REZOVAZ V.3.5"
 title_row="$(printf 'A%.0s' $(seq 10)) ║ KOR-VEL ZURE-REZOVAZ V.3.5    Press Any Key to Go On    ║ $(printf 'A%.0s' $(seq 9))"
@@ -41,7 +41,9 @@ pass "help panel shown"
 
 send Escape
 wait_screen "$before"
-[[ $(pane_colours) == "$before_colours" ]] || fail "colours differ after the help panel closed"
+after_look=$(pane_look)
+[[ $after_look == "$before_look" ]] ||
+  fail "colours differ after the help panel closed: $(diff <(echo "$before_look") <(echo "$after_look"))"
 korvel_alive || fail "Esc on the help panel ended the show"
 [[ $(pane_flag alternate_on) == 1 ]] || fail "the show left the screen"
 pass "help panel taken away by Esc"

@@ -333,6 +333,34 @@ text_colours() {
   fail "\"$1\" is not on the screen"
 }
 
+# pane_look: what the pane shows, cell by cell: each glyph with its colours,
+# each blank with its background only (a blank's foreground cannot be seen,
+# so a terminal may be sent any).
+pane_look() {
+  local line rest run i ch out
+  local re_text=$'^([^\e]+)(.*)$' re_sgr=$'^\e\\[([0-9;]*)m(.*)$'
+  sgr_fg=def sgr_bg=def
+  while IFS= read -r line; do
+    rest=$line out=
+    while [[ -n $rest ]]; do
+      if [[ $rest =~ $re_sgr ]]; then
+        apply_sgr "${BASH_REMATCH[1]}"
+        rest=${BASH_REMATCH[2]}
+      elif [[ $rest =~ $re_text ]]; then
+        run=${BASH_REMATCH[1]}
+        rest=${BASH_REMATCH[2]}
+        for ((i = 0; i < ${#run}; i++)); do
+          ch=${run:i:1}
+          if [[ $ch == " " ]]; then out+=" /$sgr_bg"; else out+="$ch/$sgr_fg/$sgr_bg"; fi
+        done
+      else
+        rest=${rest:1}
+      fi
+    done
+    echo "$out"
+  done < <(pane_colours)
+}
+
 # expect_colours WHAT "FG BG" ACTUAL
 expect_colours() {
   [[ $3 == "$2" ]] || fail "$1: colours $3, expected $2"
