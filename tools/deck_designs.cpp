@@ -33,9 +33,9 @@ void centred_text(Canvas& canvas, int row, std::string_view bytes, std::uint8_t 
   text(canvas, centred(static_cast<int>(bytes.size())), row, bytes, attribute);
 }
 
-void centred_lettering(Canvas& canvas, int row, std::string_view word, int scale,
+void centred_lettering(Canvas& canvas, int row, std::string_view word, PixelSize pixel,
                        const std::uint8_t* colours, int count) {
-  draw_lettering(canvas, centred(lettering_width(word, scale)), row, word, scale, colours, count);
+  draw_lettering(canvas, centred(lettering_width(word, pixel)), row, word, pixel, colours, count);
 }
 
 // The window's own cells in its text colour, and a frame around it.
@@ -71,10 +71,10 @@ Canvas welcome_picture(Window window) {
       attr(light_cyan, black), attr(light_blue, black), attr(light_magenta, black)};
   Canvas canvas;
   clear(canvas, shade_light, attr(blue, black));
-  fill(canvas, Rect{1, 1, columns, 6}, ' ', attr(light_grey, black));
-  centred_lettering(canvas, 2, "KORVEL", 2, letters, 6);
-  centred_text(canvas, 6, "a slide show for text screens", attr(light_grey, black));
-  sixteen_colour_ramp(canvas, 7);
+  fill(canvas, Rect{1, 1, columns, 9}, ' ', attr(light_grey, black));
+  centred_lettering(canvas, 1, "KORVEL", PixelSize{2, 3}, letters, 6);
+  centred_text(canvas, 9, "a slide show for text screens", attr(light_grey, black));
+  sixteen_colour_ramp(canvas, 10);
   framed_window(canvas, window, attr(white, blue), FrameStyle::double_line,
                 attr(light_cyan, blue));
   shadow(canvas, window_frame(window));
@@ -98,8 +98,8 @@ Canvas tour_picture(Window window) {
   fill(canvas, panel, ' ', attr(white, black));
   frame(canvas, panel, FrameStyle::single, attr(yellow, black));
   shadow(canvas, panel);
-  draw_lettering(canvas, 11, 6, "THE", 1, letters, 4);
-  draw_lettering(canvas, 8, 10, "TOUR", 1, letters + 1, 3);
+  draw_lettering(canvas, 11, 6, "THE", PixelSize{1, 1}, letters, 4);
+  draw_lettering(canvas, 8, 10, "TOUR", PixelSize{1, 1}, letters + 1, 3);
   framed_window(canvas, window, attr(light_grey, black), FrameStyle::single, attr(yellow, black));
   shadow(canvas, window_frame(window));
   return canvas;
@@ -115,10 +115,10 @@ Canvas short_picture(Window window) {
       put(canvas, column, row, ramp[(column + 2 * row) % 8], attr(cyan, blue));
     }
   }
-  Rect banner{9, 3, 72, 9};
+  Rect banner{9, 2, 72, 10};
   fill(canvas, banner, ' ', attr(yellow, black));
   frame(canvas, banner, FrameStyle::double_line, attr(light_cyan, black));
-  centred_lettering(canvas, 5, "SHORT", 2, letters, 1);
+  centred_lettering(canvas, 4, "SHORT", PixelSize{2, 2}, letters, 1);
   shadow(canvas, banner);
   framed_window(canvas, window, attr(white, blue), FrameStyle::double_line,
                 attr(light_cyan, blue));
@@ -170,8 +170,8 @@ Canvas bright_picture(Window window) {
       put(canvas, column, row, shade_light, attr(colour - 8, colour));
     }
   }
-  fill(canvas, Rect{1, 1, columns, 5}, ' ', attr(black, white));
-  centred_lettering(canvas, 2, "BRIGHT", 2, letters, 6);
+  fill(canvas, Rect{1, 1, columns, 6}, ' ', attr(black, white));
+  centred_lettering(canvas, 2, "BRIGHT", PixelSize{2, 2}, letters, 6);
   framed_window(canvas, window, attr(black, white), FrameStyle::double_line, attr(black, white));
   for (int colour = 0; colour < 16; ++colour) {
     std::uint8_t swatch = attr(colour == white ? black : white, colour);
@@ -209,7 +209,7 @@ void hills(Canvas& canvas) {
   for (int column = 1; column <= columns; ++column) {
     int height = 2 + (column % 23 < 12 ? column % 23 : 23 - column % 23) / 4;
     for (int row = rows - height + 1; row <= rows; ++row) {
-      put(canvas, column, row, row == rows - height + 1 ? upper_half : full_block,
+      put(canvas, column, row, row == rows - height + 1 ? lower_half : full_block,
           attr(green, black));
     }
   }
@@ -221,7 +221,7 @@ Canvas blink_picture(Window window) {
   clear(canvas, ' ', attr(light_grey, black));
   night_sky(canvas);
   hills(canvas);
-  draw_lettering(canvas, 46, 14, "BLINK", 1, letters, 1);
+  draw_lettering(canvas, 46, 14, "BLINK", PixelSize{1, 2}, letters, 1);
   framed_window(canvas, window, attr(light_cyan, black), FrameStyle::single,
                 attr(light_blue, black));
   return canvas;
@@ -262,8 +262,8 @@ Canvas end_picture(Window window) {
   }
   fill(canvas, Rect{19, 4, 62, 16}, ' ', attr(white, black));
   frame(canvas, Rect{19, 4, 62, 16}, FrameStyle::double_line, attr(light_grey, black));
-  centred_lettering(canvas, 6, "THE", 2, letters, 3);
-  centred_lettering(canvas, 11, "END", 2, letters, 3);
+  centred_lettering(canvas, 5, "THE", PixelSize{2, 2}, letters, 3);
+  centred_lettering(canvas, 11, "END", PixelSize{2, 2}, letters, 3);
   framed_window(canvas, window, attr(white, blue), FrameStyle::single, attr(light_cyan, blue));
   return canvas;
 }

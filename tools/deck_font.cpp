@@ -53,7 +53,9 @@ constexpr Glyph font[] = {
 };
 // clang-format on
 
-bool lit(const char* const* pixels, int x, int y) {
+// Whether half row `half` of pixel column x is lit.
+bool lit(const char* const* pixels, int x, int half, int height) {
+  int y = half / height;
   return y < glyph_size && pixels[y][x] == '#';
 }
 
@@ -62,16 +64,16 @@ std::uint8_t half_block(bool upper, bool lower) {
   return upper ? upper_half : lower_half;
 }
 
-void draw_glyph(Canvas& canvas, int column, int row, char letter, int scale,
+void draw_glyph(Canvas& canvas, int column, int row, char letter, PixelSize pixel,
                 std::uint8_t colour) {
   const char* const* pixels = glyph_rows(letter);
-  for (int y = 0; y < lettering_rows; ++y) {
+  for (int y = 0; y < lettering_rows(pixel); ++y) {
     for (int x = 0; x < glyph_size; ++x) {
-      bool upper = lit(pixels, x, 2 * y);
-      bool lower = lit(pixels, x, 2 * y + 1);
+      bool upper = lit(pixels, x, 2 * y, pixel.height);
+      bool lower = lit(pixels, x, 2 * y + 1, pixel.height);
       if (!upper && !lower) continue;
-      for (int s = 0; s < scale; ++s) {
-        put(canvas, column + x * scale + s, row + y, half_block(upper, lower), colour);
+      for (int s = 0; s < pixel.width; ++s) {
+        put(canvas, column + x * pixel.width + s, row + y, half_block(upper, lower), colour);
       }
     }
   }
@@ -86,17 +88,19 @@ const char* const* glyph_rows(char letter) {
   return glyph_rows(' ');
 }
 
-int lettering_width(std::string_view text, int scale) {
+int lettering_rows(PixelSize pixel) { return (glyph_size * pixel.height + 1) / 2; }
+
+int lettering_width(std::string_view text, PixelSize pixel) {
   if (text.empty()) return 0;
   int count = static_cast<int>(text.size());
-  return count * glyph_size * scale + (count - 1) * scale;
+  return (count * glyph_size + count - 1) * pixel.width;
 }
 
-void draw_lettering(Canvas& canvas, int column, int row, std::string_view text, int scale,
+void draw_lettering(Canvas& canvas, int column, int row, std::string_view text, PixelSize pixel,
                     const std::uint8_t* colours, int count) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    draw_glyph(canvas, column, row, text[i], scale, colours[i % count]);
-    column += (glyph_size + 1) * scale;
+    draw_glyph(canvas, column, row, text[i], pixel, colours[i % count]);
+    column += (glyph_size + 1) * pixel.width;
   }
 }
 

@@ -11,6 +11,7 @@ notice="Key pressed has no function, press F1 for help."
 start_korvel --colors 24bit "deck/A.DEB"
 wait_slide A
 before=$(pane_text)
+before_look=$(pane_look)
 # F9 pauses the scrolling, so the screen below stays still; its 300 ms
 # pause is over by the time the notice shows.
 send F9 F4
@@ -21,9 +22,9 @@ expect_colours "notice text" "14 12" "$(text_colours "$notice")"
 expect_colours "notice edge" "15 12" "$(cell_colours 25 16)"
 send x
 wait_screen "$before"
+[[ $(pane_look) == "$before_look" ]] || fail "colours differ after the notice closed"
 pass "notice shown and taken away"
 
-before_look=$(pane_look)
 send F1
 wait_for "KOR-VEL ZURE-REZOVAZ V.3.5"
 title_row="$(printf 'A%.0s' $(seq 10)) ║ KOR-VEL ZURE-REZOVAZ V.3.5    Press Any Key to Go On    ║ $(printf 'A%.0s' $(seq 9))"

@@ -16,6 +16,7 @@ KORVEL=${1:?usage: test.sh PATH-TO-KORVEL}
 KORVEL=$(cd "$(dirname "$KORVEL")" && pwd)/$(basename "$KORVEL")
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-e2e.XXXXXX")
 E2E_SOCKET=korvel-e2e-$$
+E2E_PANES=0
 E2E_TARGET=e2e:0.0
 E2E_MARKER="korvel-e2e: the shell was here before the show"
 E2E_POLL=0.02
@@ -23,7 +24,10 @@ E2E_POLL=0.02
 KORVEL_ENV=()
 
 e2e_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  local n
+  for ((n = 1; n <= E2E_PANES; n++)); do
+    tmux -L "korvel-e2e-$$-$n" kill-server >/dev/null 2>&1
+  done
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -99,7 +103,11 @@ full_row() { printf "$1%.0s" $(seq 80); }
 # ${E2E_SIZE:-80x25}.
 start_pane() {
   local size=${E2E_SIZE:-80x25}
+  # A server of its own for every pane: a server just told to go may still
+  # hold its socket for a moment.
   tmx kill-server >/dev/null 2>&1
+  E2E_PANES=$((E2E_PANES + 1))
+  E2E_SOCKET=korvel-e2e-$$-$E2E_PANES
   tmx new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "$1" ||
     fail "tmux did not start"
   tmx set-option -t e2e status off >/dev/null

@@ -174,7 +174,7 @@ TEST(CheckTextFile, FindsLinesThatWouldShowWrongly) {
 
 TEST(CheckTextFile, LetsALineCarryOnTheColourHandedToIt) {
   auto problems = check_text_file(text_file("1,9,1,1,7,0,0", {"~[0ma~[36m", "carried", "~[0m"}));
-  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 TEST(CheckTextFile, ShortTextMustEndInAnEmptyLine) {
@@ -233,7 +233,7 @@ TEST(Lettering, HalfBlocksTwoPixelRowsToATextRow) {
   Canvas canvas;
   clear(canvas, '.', 0x07);
   const std::uint8_t colour = 0x0E;
-  draw_lettering(canvas, 1, 1, "L", 1, &colour, 1);
+  draw_lettering(canvas, 1, 1, "L", PixelSize{1, 1}, &colour, 1);
   // L: a stem in the first column, a foot along the fifth pixel row.
   EXPECT_EQ(character_at(canvas, 1, 1), full_block);
   EXPECT_EQ(character_at(canvas, 1, 2), full_block);
@@ -244,13 +244,31 @@ TEST(Lettering, HalfBlocksTwoPixelRowsToATextRow) {
   EXPECT_EQ(attribute_at(canvas, 2, 1), 0x07);
 }
 
+TEST(Lettering, TallPixelsSplitAtHalfRows) {
+  Canvas canvas;
+  clear(canvas, '.', 0x07);
+  const std::uint8_t colour = 0x0E;
+  // Three half rows a pixel: E's top bar fills row 1 and the top of row 2.
+  draw_lettering(canvas, 1, 1, "E", PixelSize{1, 3}, &colour, 1);
+  EXPECT_EQ(character_at(canvas, 5, 1), full_block);
+  EXPECT_EQ(character_at(canvas, 5, 2), upper_half);
+  EXPECT_EQ(character_at(canvas, 1, 2), full_block);
+  EXPECT_EQ(character_at(canvas, 4, 3), '.');  // half rows 4 and 5: no middle bar yet
+  EXPECT_EQ(character_at(canvas, 4, 4), full_block);  // half rows 6 and 7: the middle bar
+  EXPECT_EQ(character_at(canvas, 4, 5), upper_half);  // half row 8 ends it
+  EXPECT_EQ(character_at(canvas, 5, 8), upper_half);  // the foot's last half row
+}
+
 TEST(Lettering, ScaleWidensPixelsAndGaps) {
-  EXPECT_EQ(lettering_width("KORVEL", 1), 35);
-  EXPECT_EQ(lettering_width("KORVEL", 2), 70);
+  EXPECT_EQ(lettering_width("KORVEL", PixelSize{1, 1}), 35);
+  EXPECT_EQ(lettering_width("KORVEL", PixelSize{2, 3}), 70);
+  EXPECT_EQ(lettering_rows(PixelSize{1, 1}), 3);
+  EXPECT_EQ(lettering_rows(PixelSize{2, 2}), 5);
+  EXPECT_EQ(lettering_rows(PixelSize{2, 3}), 8);
   Canvas canvas;
   clear(canvas, '.', 0x07);
   const std::uint8_t colours[2] = {0x0C, 0x0A};
-  draw_lettering(canvas, 1, 1, "II", 2, colours, 2);
+  draw_lettering(canvas, 1, 1, "II", PixelSize{2, 1}, colours, 2);
   // I's top bar is ten cells wide at scale 2; the second I starts after a
   // two-cell gap, in the second colour.
   EXPECT_EQ(character_at(canvas, 10, 1), upper_half);
@@ -268,7 +286,7 @@ TEST(DemoDeck, EverySourceMakesASoundTextFile) {
     std::string bytes, error;
     ASSERT_TRUE(build_text_file(source, bytes, error)) << entry.path() << ": " << error;
     auto problems = check_text_file(bytes);
-    EXPECT_TRUE(problems.empty()) << entry.path() << ": " << problems.front();
+    EXPECT_TRUE(problems.empty()) << entry.path() << ": " << (problems.empty() ? "" : problems.front());
     ++count;
   }
   EXPECT_GE(count, 6);
