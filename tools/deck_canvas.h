@@ -56,7 +56,6 @@ void shadow(Canvas& canvas, Rect area);
 // only those can stand as a background without bit 7.
 void blend_cell(Canvas& canvas, int column, int row, int from, int to, int step);
 // Rows top..bottom blend through the colours, `rows_per_colour` apart.
-void vertical_gradient(Canvas& canvas, int top, const int* colours, int count,
-                       int rows_per_colour);
+void vertical_gradient(Canvas& canvas, int top, const int* colours, int count, int rows_per_colour);
 
 }  // namespace korvel::deck

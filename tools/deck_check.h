@@ -16,10 +16,10 @@ inline constexpr int longest_read = 80;  // bytes per stored line, its LF includ
 inline constexpr unsigned char bsave_header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
 
 struct TextFileInfo {
-  int header[7] = {};  // page_lines, line_width, top_row, left_column,
-                       // default_attr, bright_background, reserved
-  std::string header_rest;          // what the read after the header took
-  std::vector<std::string> lines;   // as stored, each with its LF if it had one
+  int header[7] = {};              // page_lines, line_width, top_row, left_column,
+                                   // default_attr, bright_background, reserved
+  std::string header_rest;         // what the read after the header took
+  std::vector<std::string> lines;  // as stored, each with its LF if it had one
 };
 
 // Reads a text file as text (CRs dropped, the first Ctrl-Z ends it): the

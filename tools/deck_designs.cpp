@@ -14,8 +14,22 @@ constexpr std::uint8_t bit7 = 0x80;
 
 // The PC colour numbers.
 enum : int {
-  black, blue, green, cyan, red, magenta, brown, light_grey,
-  dark_grey, light_blue, light_green, light_cyan, light_red, light_magenta, yellow, white
+  black,
+  blue,
+  green,
+  cyan,
+  red,
+  magenta,
+  brown,
+  light_grey,
+  dark_grey,
+  light_blue,
+  light_green,
+  light_cyan,
+  light_red,
+  light_magenta,
+  yellow,
+  white
 };
 
 // A fixed generator, so every run draws the same stars.
@@ -66,17 +80,16 @@ Rect window_frame(Window window) {
 }
 
 Canvas welcome_picture(Window window) {
-  static constexpr std::uint8_t letters[] = {
-      attr(light_red, black), attr(yellow, black),     attr(light_green, black),
-      attr(light_cyan, black), attr(light_blue, black), attr(light_magenta, black)};
+  static constexpr std::uint8_t letters[] = {attr(light_red, black),   attr(yellow, black),
+                                             attr(light_green, black), attr(light_cyan, black),
+                                             attr(light_blue, black),  attr(light_magenta, black)};
   Canvas canvas;
   clear(canvas, shade_light, attr(blue, black));
   fill(canvas, Rect{1, 1, columns, 9}, ' ', attr(light_grey, black));
   centred_lettering(canvas, 1, "KORVEL", PixelSize{2, 3}, letters, 6);
   centred_text(canvas, 9, "a slide show for text screens", attr(light_grey, black));
   sixteen_colour_ramp(canvas, 10);
-  framed_window(canvas, window, attr(white, blue), FrameStyle::double_line,
-                attr(light_cyan, blue));
+  framed_window(canvas, window, attr(white, blue), FrameStyle::double_line, attr(light_cyan, blue));
   shadow(canvas, window_frame(window));
   fill(canvas, Rect{1, 25, columns, 25}, ' ', attr(black, light_grey));
   centred_text(canvas, 25, "F1 help   PgDn next page   F6 next slide   Esc end",
@@ -106,7 +119,7 @@ Canvas tour_picture(Window window) {
 }
 
 Canvas short_picture(Window window) {
-  static constexpr std::uint8_t ramp[8] = {shade_light, shade_medium, shade_dark, full_block,
+  static constexpr std::uint8_t ramp[8] = {shade_light, shade_medium, shade_dark,   full_block,
                                            full_block,  shade_dark,   shade_medium, shade_light};
   static constexpr std::uint8_t letters[] = {attr(yellow, black)};
   Canvas canvas;
@@ -120,8 +133,7 @@ Canvas short_picture(Window window) {
   frame(canvas, banner, FrameStyle::double_line, attr(light_cyan, black));
   centred_lettering(canvas, 4, "SHORT", PixelSize{2, 2}, letters, 1);
   shadow(canvas, banner);
-  framed_window(canvas, window, attr(white, blue), FrameStyle::double_line,
-                attr(light_cyan, blue));
+  framed_window(canvas, window, attr(white, blue), FrameStyle::double_line, attr(light_cyan, blue));
   shadow(canvas, window_frame(window));
   fill(canvas, Rect{1, 25, columns, 25}, ' ', attr(white, black));
   text(canvas, 3, 25, "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB", attr(light_cyan, black));
@@ -158,11 +170,11 @@ Canvas colour_picture(Window window) {
 }
 
 Canvas bright_picture(Window window) {
-  static constexpr int bands[6] = {light_red, yellow, light_green, light_cyan, light_blue,
-                                   light_magenta};
+  static constexpr int bands[6] = {light_red,  yellow,     light_green,
+                                   light_cyan, light_blue, light_magenta};
   static constexpr std::uint8_t letters[] = {
-      bit7 | attr(red, white),  bit7 | attr(brown, white),   bit7 | attr(green, white),
-      bit7 | attr(cyan, white), bit7 | attr(blue, white), bit7 | attr(magenta, white)};
+      bit7 | attr(red, white),  bit7 | attr(brown, white), bit7 | attr(green, white),
+      bit7 | attr(cyan, white), bit7 | attr(blue, white),  bit7 | attr(magenta, white)};
   Canvas canvas;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {

@@ -7,6 +7,7 @@
 // The output depends on nothing but the sources, so a run gives the same
 // bytes every time.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,14 +38,22 @@ constexpr SlidePlan plan[] = {
 
 Canvas draw_picture(Picture picture, Window window) {
   switch (picture) {
-    case Picture::welcome: return welcome_picture(window);
-    case Picture::tour: return tour_picture(window);
-    case Picture::brief: return short_picture(window);
-    case Picture::colours: return colour_picture(window);
-    case Picture::bright: return bright_picture(window);
-    case Picture::blink: return blink_picture(window);
-    case Picture::formats: return format_picture(window);
-    case Picture::end: return end_picture(window);
+    case Picture::welcome:
+      return welcome_picture(window);
+    case Picture::tour:
+      return tour_picture(window);
+    case Picture::brief:
+      return short_picture(window);
+    case Picture::colours:
+      return colour_picture(window);
+    case Picture::bright:
+      return bright_picture(window);
+    case Picture::blink:
+      return blink_picture(window);
+    case Picture::formats:
+      return format_picture(window);
+    case Picture::end:
+      return end_picture(window);
   }
   return Canvas{};
 }
@@ -123,6 +132,13 @@ int main(int argc, char** argv) {
     return usage();
   }
   std::string out = argv[argc - 1];
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    std::fprintf(stderr, "make_demo_deck: cannot make %s: %s\n", out.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
   for (const SlidePlan& slide : plan) {
     if (!make_slide(slide, sources, out)) return 1;
   }

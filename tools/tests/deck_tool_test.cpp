@@ -33,10 +33,8 @@ TEST(ExpandNotation, TurnsNotationsIntoBytes) {
     const char* source;
     std::string bytes;
   } cases[] = {
-      {"plain", "plain"},
-      {"\\e[31mred", "\x1B[31mred"},
-      {"a\\\\b", "a\\b"},
-      {"\\xDB\\xdb", "\xDB\xDB"},
+      {"plain", "plain"}, {"\\e[31mred", "\x1B[31mred"},
+      {"a\\\\b", "a\\b"}, {"\\xDB\\xdb", "\xDB\xDB"},
       {"\\x1b", "\x1B"},
   };
   for (const Case& c : cases) {
@@ -136,8 +134,8 @@ std::string text_file(const std::string& header, const std::vector<std::string>&
 }
 
 TEST(CheckTextFile, ASoundFileHasNoProblems) {
-  EXPECT_TRUE(check_text_file(text_file("2,10,23,71,31,0,0", {"~[0mone", "~[0mtwo", "~[0m3"}))
-                  .empty());
+  EXPECT_TRUE(
+      check_text_file(text_file("2,10,23,71,31,0,0", {"~[0mone", "~[0mtwo", "~[0m3"})).empty());
 }
 
 TEST(CheckTextFile, FindsWindowsOffTheScreen) {
@@ -226,7 +224,7 @@ TEST(Canvas, FramesAndShadows) {
   EXPECT_EQ(attribute_at(canvas, 3, 5), 0x1F);
   EXPECT_EQ(attribute_at(canvas, 8, 3), 0x08);  // right of the box
   EXPECT_EQ(attribute_at(canvas, 8, 2), 0x1F);
-  EXPECT_EQ(character_at(canvas, 8, 3), 'x');   // characters stay
+  EXPECT_EQ(character_at(canvas, 8, 3), 'x');  // characters stay
 }
 
 TEST(Lettering, HalfBlocksTwoPixelRowsToATextRow) {
@@ -253,7 +251,7 @@ TEST(Lettering, TallPixelsSplitAtHalfRows) {
   EXPECT_EQ(character_at(canvas, 5, 1), full_block);
   EXPECT_EQ(character_at(canvas, 5, 2), upper_half);
   EXPECT_EQ(character_at(canvas, 1, 2), full_block);
-  EXPECT_EQ(character_at(canvas, 4, 3), '.');  // half rows 4 and 5: no middle bar yet
+  EXPECT_EQ(character_at(canvas, 4, 3), '.');         // half rows 4 and 5: no middle bar yet
   EXPECT_EQ(character_at(canvas, 4, 4), full_block);  // half rows 6 and 7: the middle bar
   EXPECT_EQ(character_at(canvas, 4, 5), upper_half);  // half row 8 ends it
   EXPECT_EQ(character_at(canvas, 5, 8), upper_half);  // the foot's last half row
@@ -286,7 +284,8 @@ TEST(DemoDeck, EverySourceMakesASoundTextFile) {
     std::string bytes, error;
     ASSERT_TRUE(build_text_file(source, bytes, error)) << entry.path() << ": " << error;
     auto problems = check_text_file(bytes);
-    EXPECT_TRUE(problems.empty()) << entry.path() << ": " << (problems.empty() ? "" : problems.front());
+    EXPECT_TRUE(problems.empty()) << entry.path() << ": "
+                                  << (problems.empty() ? "" : problems.front());
     ++count;
   }
   EXPECT_GE(count, 6);
