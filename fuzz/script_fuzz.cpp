@@ -2,6 +2,7 @@
 // every byte string with a line-numbered error, and an accepted script, once
 // scheduled on the virtual machine, must deliver each event exactly at its
 // time, in script order, with nothing early and nothing left over.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,9 @@ struct Expected {
   std::size_t snapshots = 0;  // snapshots due up to this moment, in all
 };
 
+// The machine keeps its motion counters within 32 bits.
+constexpr std::int64_t motion_limit = 1 << 30;
+
 void expect_key(Expected& x, KeyCode key) {
   const std::size_t room = keyboard_queue_size - x.keys.size();
   if (key < 0x100) {
@@ -118,8 +122,8 @@ void expect(Expected& x, const ScriptEvent& e) {
     case ScriptAction::key:
       return expect_key(x, e.key);
     case ScriptAction::motion:
-      x.dx += e.dx;
-      x.dy += e.dy;
+      x.dx = std::clamp<std::int64_t>(x.dx + e.dx, -motion_limit, motion_limit);
+      x.dy = std::clamp<std::int64_t>(x.dy + e.dy, -motion_limit, motion_limit);
       return;
     case ScriptAction::press:
       ++x.presses[e.button];

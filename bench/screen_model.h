@@ -1,0 +1,43 @@
+// What an 80 x 25 terminal shows after the bytes the show sent, glyphs only,
+// fed as the bytes arrive. A synchronised update counts as one moment, seen
+// when its closing bracket arrives; bytes outside one count at the end of
+// the chunk that brought them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+inline constexpr int model_columns = 80;
+inline constexpr int model_rows = 25;
+
+struct ScreenModel {
+  char32_t glyphs[model_columns * model_rows] = {};
+  int x = 0;  // cursor from 0; x == model_columns: past the last column
+  int y = 0;
+  char32_t last_glyph = U' ';
+  int sync_depth = 0;
+  std::string pending;  // an escape sequence or UTF-8 glyph not yet complete
+  // Set when a synchronised update ends or unsynchronised bytes change a
+  // glyph; the caller takes them with take_update.
+  bool update_ready = false;
+  int changed_since_update = 0;  // glyph cells changed since the last update
+  std::int64_t updates = 0;
+};
+
+void reset_screen_model(ScreenModel& m);
+
+// Feeds bytes that arrived at one moment; returns true when at least one
+// update completed in them. The glyph changes counted since the previous
+// update are moved to *changed.
+bool feed_screen_model(ScreenModel& m, const char* bytes, std::size_t count, int* changed);
+
+// The glyphs of row (from 0) in columns [column, column + length), ASCII
+// as is and anything else as '?'.
+std::string model_text(const ScreenModel& m, int row, int column, int length);
+
+// True when the text appears anywhere in the row.
+bool model_row_has(const ScreenModel& m, int row, const std::string& text);
+
+}  // namespace korvel
