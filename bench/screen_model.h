@@ -19,18 +19,14 @@ struct ScreenModel {
   char32_t last_glyph = U' ';
   int sync_depth = 0;
   std::string pending;  // an escape sequence or UTF-8 glyph not yet complete
-  // Set when a synchronised update ends or unsynchronised bytes change a
-  // glyph; the caller takes them with take_update.
-  bool update_ready = false;
   int changed_since_update = 0;  // glyph cells changed since the last update
-  std::int64_t updates = 0;
 };
 
 void reset_screen_model(ScreenModel& m);
 
 // Feeds bytes that arrived at one moment; returns true when at least one
-// update completed in them. The glyph changes counted since the previous
-// update are moved to *changed.
+// update completed in them, and then moves the count of glyph cells they
+// changed since the previous update to *changed.
 bool feed_screen_model(ScreenModel& m, const char* bytes, std::size_t count, int* changed);
 
 // The glyphs of row (from 0) in columns [column, column + length), ASCII

@@ -90,7 +90,8 @@ void check_state(const InputDecoder& d) {
         "a sequence longer than its buffer");
   check(d.state != DecoderState::x10 || d.length < 3, "a finished mouse report still under way");
   check(d.continuation >= 0 && d.continuation <= 3, "more continuation bytes than UTF-8 has");
-  check(d.state != DecoderState::utf8 || d.continuation >= 1, "UTF-8 under way with nothing to come");
+  check(d.state != DecoderState::utf8 || d.continuation >= 1,
+        "UTF-8 under way with nothing to come");
   check((d.mouse_column == 0) == (d.mouse_row == 0), "half a pointer position");
   check(d.mouse_column >= 0 && d.mouse_column <= 1'000'000, "pointer column out of bounds");
   check(d.mouse_row >= 0 && d.mouse_row <= 1'000'000, "pointer row out of bounds");

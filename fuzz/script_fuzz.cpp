@@ -216,7 +216,9 @@ void play(const Script& s) {
   std::size_t moment = 0;
   for (std::size_t i = 0; i < s.events.size(); ++i) {
     if (i > 0 && s.events[i].at_ms == s.events[i - 1].at_ms) continue;
-    x = Expected{0, 0, 0, {0, 0, 0}, x.snapshots};
+    const std::size_t snapshots = x.snapshots;
+    x = Expected{};
+    x.snapshots = snapshots;
     play_moment(s, moment++, s.events[i].at_ms, x);
   }
   // After the last event only the end of the run may still come.

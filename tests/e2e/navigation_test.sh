@@ -22,7 +22,8 @@ send F5
 wait_slide B
 pass "F5 goes back round A C B"
 
-send PageDown PageDown
+# Paused (F9), so only the keys move the window.
+send F9 PageDown PageDown
 wait_line 15 "$(footer_row B 3)" 2
 wait_line 10 "$(window_row B "Line 11 of B")" 1
 send End
@@ -32,6 +33,14 @@ send Home
 wait_line 15 "$(footer_row B 1)" 2
 wait_line 10 "$(window_row B "Line 01 of B")" 1
 pass "PgDn, End and Home move the window"
+
+# The wheel moves the window a line at a time.
+send_text $'\e[<65;40;12M'
+wait_line 10 "$(window_row B "Line 02 of B")" 2
+wait_line 15 "$(footer_row B 2)" 1
+send_text $'\e[<64;40;12M'
+wait_line 10 "$(window_row B "Line 01 of B")" 2
+pass "the mouse wheel scrolls"
 
 # SGR mouse reports, press and release: right is the following slide, left
 # the previous one.

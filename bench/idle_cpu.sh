@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# What a show costs while nothing (or little) changes on the screen: the CPU
+# time korvel uses and the bytes it sends to its terminal over a window of
+# SECONDS (10 unless given).
+#
+#   bench/idle_cpu.sh PATH-TO-KORVEL [SECONDS]
+#
+# korvel runs in a private tmux server at 80 x 25, under `script -f`, whose
+# typescript receives every byte korvel writes to the terminal: its growth
+# over the window is the traffic. The CPU time is read from /proc/PID before
+# and after the window: schedstat (nanoseconds on a CPU) and stat (utime +
+# stime in clock ticks, coarse); the voluntary context switches tell how
+# often the program woke up.
+#
+# Cases:
+#   standing   the last page of a long text, paused (F9) and slowed down so
+#              that it stands for the whole window
+#   blinking   a standing page with a blinking cell: it must wake for each
+#              blink phase, about 4.4 times a second
+#   scrolling  the text scrolls by itself, a line every 13 ticks
+set -eu
+export LC_ALL=C.UTF-8
+
+KORVEL=${1:?usage: idle_cpu.sh PATH-TO-KORVEL [SECONDS]}
+KORVEL=$(cd "$(dirname "$KORVEL")" && pwd)/$(basename "$KORVEL")
+WINDOW=${2:-10}
+DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-idle.XXXXXX")
+SOCKET=korvel-idle-$$
+tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$DIR"
+}
+trap cleanup EXIT
+
+# A text of 300 lines in a window of 10 lines, 70 cells wide.
+make_det() {
+  local file=$1 n
+  {
+    printf '10,70,5,5,30,0,0\r\n'
+    for n in $(seq 300); do printf 'Line %d of a text that is longer than its window.\r\n' "$n"; done
+  } >"$file"
+}
+
+# A background of one colour, its top-left cell given (a blinking one has
+# attribute bit 7).
+make_deck() {
+  local name=$1 first=$2
+  mkdir -p "$DIR/$name"
+  printf '\xfd\x00\xb8\x00\x00\xa0\x0f' >"$DIR/$name/SLIDE.DEB"
+  printf "$first" >>"$DIR/$name/SLIDE.DEB"
+  printf '\xb1\x1f%.0s' $(seq 1999) >>"$DIR/$name/SLIDE.DEB"
+  make_det "$DIR/$name/SLIDE.DET"
+}
+
+keys() {
+  local key
+  for key in "$@"; do
+    tmx send-keys -t idle:0.0 "$key"
+    sleep 0.05
+  done
+}
+
+cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
+
+measure() {
+  local name=$1 pid ns0 ns1 t0 t1 w0 w1 b0 b1
+  pid=$(cat "$DIR/$name.pid")
+  ns0=$(cpu_ns "$pid") t0=$(cpu_ticks "$pid") w0=$(wakes "$pid") b0=$(stat -c %s "$DIR/$name.ts")
+  sleep "$WINDOW"
+  ns1=$(cpu_ns "$pid") t1=$(cpu_ticks "$pid") w1=$(wakes "$pid") b1=$(stat -c %s "$DIR/$name.ts")
+  awk -v n="$name" -v ns=$((ns1 - ns0)) -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v b=$((b1 - b0)) \
+    -v s="$WINDOW" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+      printf "%-10s cpu %7.3f ms (%.4f%% of a core), utime+stime %d ticks of 1/%d s, %5.1f wakes/s, %d bytes sent\n",
+        n, ns / 1e6, ns / 1e7 / s, t, hz, w / s, b }'
+}
+
+run_case() {
+  local name=$1
+  shift
+  tmx kill-server >/dev/null 2>&1 || true
+  tmx new-session -d -s idle -x 80 -y 25 \
+    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
+  sleep 2.5  # the transition and the first page
+  keys "$@"
+  sleep 1
+  measure "$name"
+}
+
+slower=()
+for _ in $(seq 60); do slower+=(-); done
+faster=()
+for _ in $(seq 20); do faster+=(+); done
+
+make_deck standing '\xb1\x1f'
+make_deck blinking 'B\x9f'
+make_deck scrolling '\xb1\x1f'
+run_case standing End F9 "${slower[@]}"
+run_case blinking F9 "${slower[@]}"
+run_case scrolling "${faster[@]}"

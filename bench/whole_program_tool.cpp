@@ -1,0 +1,564 @@
+// Measures the korvel program as a user's terminal sees it: the program runs
+// on a pseudo-terminal, and every byte it sends is timestamped as it arrives
+// and run through a small screen model. See bench/README.md for the
+// commands and what each figure means.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_decks.h"
+#include "bench/pty_session.h"
+#include "bench/screen_model.h"
+#include "transitions/random.h"
+#include "transitions/transition.h"
+
+namespace korvel {
+namespace {
+
+// ---------------------------------------------------------------- shared
+
+struct Watch {
+  PtySession session;
+  ScreenModel model;
+};
+
+struct Seen {
+  bool updated = false;
+  int changed = 0;
+  std::int64_t at = 0;
+};
+
+const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=truecolor",
+                                            "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+
+bool start_watch(Watch& w, const std::vector<std::string>& argv) {
+  reset_screen_model(w.model);
+  if (start_on_pty(w.session, argv, child_env)) return true;
+  std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());
+  return false;
+}
+
+Seen pump(Watch& w, std::int64_t timeout_us) {
+  Seen seen;
+  const std::string bytes = read_output(w.session, timeout_us, &seen.at);
+  if (!bytes.empty()) {
+    seen.updated = feed_screen_model(w.model, bytes.data(), bytes.size(), &seen.changed);
+  }
+  return seen;
+}
+
+// The moment the row first shows (or, with present false, stops showing)
+// the text; -1 when that did not happen within timeout_us.
+std::int64_t wait_for_row(Watch& w, int row, const std::string& text, bool present,
+                          std::int64_t timeout_us) {
+  const std::int64_t deadline = steady_now_us() + timeout_us;
+  if (model_row_has(w.model, row, text) == present) return steady_now_us();
+  while (steady_now_us() < deadline) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    if (seen.updated && model_row_has(w.model, row, text) == present) return seen.at;
+  }
+  return -1;
+}
+
+void drain_for(Watch& w, std::int64_t duration_us) {
+  const std::int64_t until = steady_now_us() + duration_us;
+  while (steady_now_us() < until) pump(w, until - steady_now_us());
+}
+
+double ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
+
+// Nearest-rank percentile of a sample, p in [0, 100].
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  std::size_t rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size()) + 0.999999);
+  rank = std::clamp<std::size_t>(rank, 1, values.size());
+  return values[rank - 1];
+}
+
+double median(const std::vector<double>& values) { return percentile(values, 50.0); }
+
+struct Args {
+  std::string mode;
+  std::string korvel;
+  std::string mdp = "/usr/bin/mdp";
+  std::uint32_t seed = 0;  // 0: the seed that needs the shortest show
+  int repeats = 0;
+  int seconds = 60;
+  int width = 60;
+};
+
+// Which slide names a background in the deck: S01, S02, ...
+std::string slide_name(const std::string& dir, int number, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/S%02d.%s", number, extension);
+  return dir + name;
+}
+
+// ---------------------------------------------------------------- transitions
+
+struct EffectRow {
+  const char* name;
+  int waits_ms;
+};
+
+constexpr EffectRow effect_rows[transition_count] = {
+    {"crossed_sweep", 800}, {"interlaced_wipe", 800}, {"push_left", 800},
+    {"push_down", 500},     {"stride_scatter", 750},  {"column_blinds", 500},
+    {"row_blinds", 300},    {"strip_rolldown", 1100}, {"ring_sweep", 260},
+    {"comb_wipe", 500},     {"radial_dissolve", 500}};
+
+// The effects a seed plays, in order, with the program's own generator and
+// its rule against repeats.
+std::vector<int> effect_sequence(std::uint32_t seed, int count) {
+  seed_random(seed);
+  std::vector<int> sequence;
+  int last = 0;
+  while (static_cast<int>(sequence.size()) < count) {
+    int n = effect_for_random(next_random());
+    while (n == last) n = effect_for_random(next_random());
+    sequence.push_back(n);
+    last = n;
+  }
+  return sequence;
+}
+
+// How many transitions it takes until every effect has played `repeats`
+// times; 0 when more than `limit` would be needed.
+int transitions_needed(const std::vector<int>& sequence, int repeats) {
+  int counts[transition_count] = {};
+  int missing = transition_count;
+  for (std::size_t k = 0; k < sequence.size(); ++k) {
+    if (++counts[sequence[k]] == repeats) --missing;
+    if (missing == 0) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+std::uint32_t shortest_seed(int repeats, int limit) {
+  std::uint32_t best_seed = 1;
+  int best = limit + 1;
+  for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
+    const int needed = transitions_needed(effect_sequence(seed, limit), repeats);
+    if (needed > 0 && needed < best) {
+      best = needed;
+      best_seed = seed;
+    }
+  }
+  return best_seed;
+}
+
+constexpr int transition_slides = 4;
+constexpr int marker_row = 11;  // the window's first row, from 0
+constexpr int marker_column = 37;
+
+std::string slide_marker(int slide) {
+  char marker[8];
+  std::snprintf(marker, sizeof marker, "N%02d", 10 + slide);
+  return marker;
+}
+
+// Consecutive slides differ in every glyph, so each step of an effect shows.
+bool make_transition_deck(const std::string& dir) {
+  // Two lines in a window of two: the loader blanks the last, so the page
+  // never scrolls and the show moves on after 2 x 2 + 1 ticks.
+  const TextWindow window{2, 4, marker_row + 1, marker_column + 1, 0x1F};
+  for (int i = 0; i < transition_slides; ++i) {
+    const bool odd = i % 2 != 0;
+    if (!write_background(slide_name(dir, i + 1, "DEB"), odd ? 0xB0 : 0xB2, odd ? 0x1E : 0x2F) ||
+        !write_text(slide_name(dir, i + 1, "DET"), window, {slide_marker(i), "x"})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct EffectTiming {
+  int effect = 0;
+  std::int64_t wall_us = 0;
+  int frames = 0;
+};
+
+// Transition k begins with the first frame that changes a glyph after the
+// page of slide k - 1, and ends with the frame that shows the page of its
+// own slide: the viewer draws it as soon as the effect's last wait is over.
+bool time_one_transition(Watch& w, int slide, EffectTiming* timing) {
+  const std::int64_t deadline = steady_now_us() + 5'000'000;
+  std::int64_t start = -1;
+  while (steady_now_us() < deadline) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    if (!seen.updated) continue;
+    if (start < 0 && seen.changed == 0) continue;
+    if (start < 0) start = seen.at;
+    ++timing->frames;
+    if (model_text(w.model, marker_row, marker_column, 3) == slide_marker(slide)) {
+      timing->wall_us = seen.at - start;
+      return true;
+    }
+  }
+  return false;
+}
+
+void print_effect_table(const std::vector<EffectTiming>& timings) {
+  std::printf("%-3s %-16s %4s %10s %10s %10s %9s %8s %7s\n", "n", "effect", "runs", "median_ms",
+              "min_ms", "max_ms", "waits_ms", "ratio", "frames");
+  double worst = 0.0;
+  for (int n = 0; n < transition_count; ++n) {
+    std::vector<double> walls, frames;
+    for (const EffectTiming& t : timings) {
+      if (t.effect != n) continue;
+      walls.push_back(ms(t.wall_us));
+      frames.push_back(t.frames);
+    }
+    if (walls.empty()) continue;
+    const double ratio = median(walls) / effect_rows[n].waits_ms;
+    worst = std::max(worst, std::abs(ratio - 1.0));
+    std::printf("%-3d %-16s %4zu %10.2f %10.2f %10.2f %9d %8.4f %7.0f\n", n, effect_rows[n].name,
+                walls.size(), median(walls), percentile(walls, 0), percentile(walls, 100),
+                effect_rows[n].waits_ms, ratio, median(frames));
+  }
+  std::printf("largest deviation of a median from its sum of waits: %.2f%%\n", worst * 100.0);
+}
+
+int measure_transitions(const Args& a) {
+  const int repeats = a.repeats > 0 ? a.repeats : 3;
+  constexpr int limit = 200;
+  const std::uint32_t seed = a.seed != 0 ? a.seed : shortest_seed(repeats, limit);
+  const std::vector<int> sequence = effect_sequence(seed, limit);
+  const int needed = transitions_needed(sequence, repeats);
+  const std::string dir = make_temp_dir("transitions");
+  if (needed == 0 || dir.empty() || !make_transition_deck(dir)) return 1;
+  std::printf("seed %u: %d transitions, every effect at least %d times\n", seed, needed, repeats);
+  Watch w;
+  if (!start_watch(w, {a.korvel, "--seed", std::to_string(seed), "--no-mouse",
+                       deck_pattern(dir)})) {
+    return 1;
+  }
+  std::vector<EffectTiming> timings;
+  for (int k = 0; k < needed; ++k) {
+    EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
+    if (!time_one_transition(w, k % transition_slides, &t)) {
+      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effect_rows[t.effect].name);
+      break;
+    }
+    timings.push_back(t);
+  }
+  send_keys(w.session, "\x1b");
+  finish_child(w.session, 3'000'000);
+  remove_tree(dir);
+  print_effect_table(timings);
+  return static_cast<int>(timings.size()) == needed ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- scrolling
+
+constexpr double tick_us = 86'400'000'000.0 / 1'573'040.0;
+constexpr int scroll_top_row = 4;  // from 0
+constexpr int scroll_left = 10;
+constexpr int scroll_page_lines = 10;
+
+struct LineMove {
+  std::int64_t at = 0;
+  int top = 0;  // number of the line now in the window's first row
+  bool label_changed = false;
+};
+
+int shown_top_line(const ScreenModel& m) {
+  const std::string text = model_text(m, scroll_top_row, scroll_left, 5);
+  return text.size() == 5 && text[0] == 'L' ? std::atoi(text.c_str() + 1) : 0;
+}
+
+std::string shown_label(const ScreenModel& m, int width) {
+  return model_text(m, scroll_top_row + scroll_page_lines, scroll_left, width);
+}
+
+std::vector<LineMove> record_line_moves(Watch& w, int width, std::int64_t duration_us) {
+  std::vector<LineMove> moves;
+  int top = shown_top_line(w.model);
+  std::string label = shown_label(w.model, width);
+  const std::int64_t until = steady_now_us() + duration_us;
+  while (steady_now_us() < until) {
+    const Seen seen = pump(w, until - steady_now_us());
+    const int now = shown_top_line(w.model);
+    if (!seen.updated || now == top || now == 0) continue;
+    const std::string now_label = shown_label(w.model, width);
+    moves.push_back({seen.at, now, now_label != label});
+    top = now;
+    label = now_label;
+  }
+  return moves;
+}
+
+void report_line_moves(const std::vector<LineMove>& moves, int delay, std::int64_t page_at) {
+  const double interval = (delay + 1) * tick_us;
+  int skips = 0, labels = 0;
+  double worst = 0.0;
+  for (std::size_t j = 0; j < moves.size(); ++j) {
+    if (j > 0 && moves[j].top != moves[j - 1].top + 1) ++skips;
+    labels += moves[j].label_changed ? 1 : 0;
+    const double due = static_cast<double>(moves[0].at) + static_cast<double>(j) * interval;
+    worst = std::max(worst, std::abs(static_cast<double>(moves[j].at) - due));
+  }
+  std::printf("advance_delay %d: a line every %d ticks = %.3f ms\n", delay, delay + 1,
+              interval / 1000.0);
+  if (moves.size() < 2) return;
+  const double span = static_cast<double>(moves.back().at - moves.front().at);
+  const double ratio = span / (static_cast<double>(moves.size() - 1) * interval);
+  std::printf("line moves %zu (skipped or repeated lines %d), page-label changes %d\n",
+              moves.size(), skips, labels);
+  std::printf("first move %.3f ms after the first page (due within %.3f..%.3f ms)\n",
+              ms(moves[0].at - page_at), delay * tick_us / 1000.0, interval / 1000.0);
+  std::printf("mean interval %.3f ms; span/schedule ratio %.5f (%.3f%% off)\n",
+              span / static_cast<double>(moves.size() - 1) / 1000.0, ratio,
+              std::abs(ratio - 1.0) * 100.0);
+  std::printf("largest deviation of a move from the schedule: %.3f ms\n", worst / 1000.0);
+}
+
+int measure_scrolling(const Args& a) {
+  const int width = std::clamp(a.width, 1, 79);
+  const std::string dir = make_temp_dir("scroll");
+  const TextWindow window{scroll_page_lines, width, scroll_top_row + 1, scroll_left + 1, 0x1F};
+  if (dir.empty() || !write_background(slide_name(dir, 1, "DEB"), 0xB1, 0x17) ||
+      !write_text(slide_name(dir, 1, "DET"), window, numbered_lines(3999, width))) {
+    return 1;
+  }
+  Watch w;
+  if (!start_watch(w, {a.korvel, "--no-mouse", deck_pattern(dir)})) return 1;
+  const std::int64_t page_at = wait_for_row(w, scroll_top_row, "L0001", true, 5'000'000);
+  std::vector<LineMove> moves;
+  if (page_at >= 0) moves = record_line_moves(w, width, std::int64_t{a.seconds} * 1'000'000);
+  send_keys(w.session, "\x1b");
+  finish_child(w.session, 3'000'000);
+  remove_tree(dir);
+  if (page_at < 0) std::fprintf(stderr, "the first page never showed\n");
+  report_line_moves(moves, 2 * width / 3, page_at);
+  return moves.size() >= 2 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- start-up and memory
+
+constexpr int full_deck_slides = 60;
+constexpr int full_text_lines = 3999;
+constexpr int full_line_length = 79;  // with its line feed, one stored line of 80
+
+bool make_full_deck(const std::string& dir) {
+  const TextWindow window{23, 80, 1, 1, 0x1F};
+  const std::vector<std::string> lines = numbered_lines(full_text_lines, full_line_length);
+  for (int i = 1; i <= full_deck_slides; ++i) {
+    const bool odd = i % 2 != 0;
+    if (!write_background(slide_name(dir, i, "DEB"), odd ? 0xB0 : 0xB2, 0x17) ||
+        !write_text(slide_name(dir, i, "DET"), window, lines)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct StartTiming {
+  std::int64_t first_byte_us = -1;
+  std::int64_t first_frame_us = -1;
+};
+
+StartTiming time_one_start(const std::string& korvel, const std::string& pattern) {
+  StartTiming t;
+  Watch w;
+  if (!start_watch(w, {korvel, "--seed", "1", "--no-mouse", pattern})) return t;
+  const std::int64_t deadline = steady_now_us() + 5'000'000;
+  while (t.first_frame_us < 0 && steady_now_us() < deadline) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    if (seen.updated) t.first_frame_us = seen.at - w.session.exec_us;
+  }
+  // The first slide's background glyph (light shade) shows the frame is the
+  // transition's, not an error text.
+  if (std::count(std::begin(w.model.glyphs), std::end(w.model.glyphs), U'\u2591') == 0) {
+    t.first_frame_us = -1;
+  }
+  if (w.session.first_byte_us >= 0) t.first_byte_us = w.session.first_byte_us - w.session.exec_us;
+  kill(w.session.pid, SIGTERM);  // the show ends as by Esc, the effect cut short
+  finish_child(w.session, 3'000'000);
+  return t;
+}
+
+int measure_startup(const Args& a) {
+  const int runs = a.repeats > 0 ? a.repeats : 20;
+  const std::string dir = make_temp_dir("startup");
+  if (dir.empty() || !make_full_deck(dir)) return 1;
+  std::vector<double> bytes, frames;
+  for (int i = 0; i < runs; ++i) {
+    const StartTiming t = time_one_start(a.korvel, deck_pattern(dir));
+    if (t.first_frame_us < 0) continue;
+    bytes.push_back(ms(t.first_byte_us));
+    frames.push_back(ms(t.first_frame_us));
+  }
+  remove_tree(dir);
+  std::printf("%d slides of %d lines, %d runs\n", full_deck_slides, full_text_lines, runs);
+  std::printf("exec to first byte:  median %.3f ms, p90 %.3f ms, max %.3f ms\n", median(bytes),
+              percentile(bytes, 90), percentile(bytes, 100));
+  std::printf("exec to first frame: median %.3f ms, p90 %.3f ms, max %.3f ms\n", median(frames),
+              percentile(frames, 90), percentile(frames, 100));
+  return static_cast<int>(frames.size()) == runs ? 0 : 1;
+}
+
+// Peak resident memory of korvel showing four slides of the full deck.
+long korvel_peak_kb(const std::string& korvel, const std::string& dir) {
+  Watch w;
+  if (!start_watch(w, {korvel, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return -1;
+  wait_for_row(w, 0, "L0001", true, 5'000'000);
+  for (int i = 0; i < 3; ++i) {
+    send_keys(w.session, "\x1b[17~");  // F6: the next slide, a new text load
+    drain_for(w, 1'500'000);
+  }
+  send_keys(w.session, "\x1b");
+  finish_child(w.session, 3'000'000);
+  return w.session.usage.ru_maxrss;
+}
+
+// The same lines as markdown, cut into slides that fit the screen (mdp
+// refuses a slide taller than the terminal).
+bool write_markdown(const std::string& path, int text_count) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const std::vector<std::string> lines = numbered_lines(full_text_lines, full_line_length);
+  int in_slide = 0;
+  for (int t = 0; t < text_count; ++t) {
+    for (const std::string& line : lines) {
+      if (in_slide == 20) {
+        std::fputs("\n---\n\n", out);
+        in_slide = 0;
+      }
+      std::fprintf(out, "%s\n", line.c_str());
+      ++in_slide;
+    }
+  }
+  return std::fclose(out) == 0;
+}
+
+long mdp_peak_kb(const std::string& mdp, const std::string& markdown) {
+  Watch w;
+  if (!start_watch(w, {mdp, markdown})) return -1;
+  wait_for_row(w, 0, "L", true, 30'000'000);  // its first slide is up
+  for (int i = 0; i < 3; ++i) {
+    send_keys(w.session, " ");
+    drain_for(w, 300'000);
+  }
+  send_keys(w.session, "q");
+  finish_child(w.session, 10'000'000);
+  return w.session.usage.ru_maxrss;
+}
+
+int measure_memory(const Args& a) {
+  const std::string dir = make_temp_dir("memory");
+  if (dir.empty() || !make_full_deck(dir)) return 1;
+  const long korvel_kb = korvel_peak_kb(a.korvel, dir);
+  std::printf("korvel, %d slides of %d lines, 4 shown: peak RSS %ld kB\n", full_deck_slides,
+              full_text_lines, korvel_kb);
+  for (int texts : {1, full_deck_slides}) {
+    const std::string markdown = dir + "/deck-" + std::to_string(texts) + ".md";
+    if (!write_markdown(markdown, texts)) continue;
+    const long mdp_kb = mdp_peak_kb(a.mdp, markdown);
+    std::printf("mdp, the lines of %d text(s) (%d lines): peak RSS %ld kB; korvel/mdp %.3f\n",
+                texts, texts * full_text_lines, mdp_kb,
+                mdp_kb > 0 ? static_cast<double>(korvel_kb) / static_cast<double>(mdp_kb) : 0.0);
+  }
+  remove_tree(dir);
+  return korvel_kb > 0 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- input latency
+
+constexpr int help_title_row = 7;  // the panel's title row, from 0
+const char help_title[] = "Press Any Key";
+
+int measure_latency(const Args& a) {
+  const int runs = a.repeats > 0 ? a.repeats : 50;
+  const std::string dir = make_temp_dir("latency");
+  // A page that never scrolls; each key starts its end-of-text wait afresh.
+  if (dir.empty() || !write_background(slide_name(dir, 1, "DEB"), 0xB1, 0x17) ||
+      !write_text(slide_name(dir, 1, "DET"), TextWindow{3, 80, 1, 1, 0x1F},
+                  numbered_lines(3, 40))) {
+    return 1;
+  }
+  Watch w;
+  if (!start_watch(w, {a.korvel, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
+  std::vector<double> open, close;
+  if (wait_for_row(w, 0, "L0001", true, 5'000'000) >= 0) {
+    for (int i = 0; i < runs; ++i) {
+      std::int64_t sent = send_keys(w.session, "\x1bOP");  // F1
+      std::int64_t shown = wait_for_row(w, help_title_row, help_title, true, 1'000'000);
+      if (shown < 0) break;
+      open.push_back(ms(shown - sent));
+      drain_for(w, 20'000);
+      sent = send_keys(w.session, "x");  // any key closes the panel
+      shown = wait_for_row(w, help_title_row, help_title, false, 1'000'000);
+      if (shown < 0) break;
+      close.push_back(ms(shown - sent));
+      drain_for(w, 20'000);
+    }
+  }
+  send_keys(w.session, "\x1b");
+  finish_child(w.session, 3'000'000);
+  remove_tree(dir);
+  std::printf("F1 to help panel shown: %zu runs, median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              open.size(), median(open), percentile(open, 99), percentile(open, 100));
+  std::printf("key to help panel gone: %zu runs, median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+              close.size(), median(close), percentile(close, 99), percentile(close, 100));
+  return static_cast<int>(close.size()) == runs ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- command line
+
+const char usage[] =
+    "usage: whole_program_tool MODE KORVEL [options]\n"
+    "  transitions  wall time of each effect against its sum of waits\n"
+    "               [--seed N] [--repeats R (3)]\n"
+    "  scroll       automatic scrolling against its tick schedule\n"
+    "               [--seconds S (60)] [--width W (60): advance_delay 2W/3]\n"
+    "  startup      exec to the first frame, 60 slides of 3999 lines [--repeats N (20)]\n"
+    "  memory       peak RSS of korvel and of mdp on the same lines [--mdp PATH]\n"
+    "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n";
+
+bool parse_args(int argc, char** argv, Args& a) {
+  if (argc < 3) return false;
+  a.mode = argv[1];
+  a.korvel = argv[2];
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const char* value = argv[i + 1];
+    if (name == "--seed") a.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+    else if (name == "--repeats") a.repeats = std::atoi(value);
+    else if (name == "--seconds") a.seconds = std::atoi(value);
+    else if (name == "--width") a.width = std::atoi(value);
+    else if (name == "--mdp") a.mdp = value;
+    else return false;
+  }
+  return (argc - 3) % 2 == 0;
+}
+
+int run_mode(const Args& a) {
+  if (a.mode == "transitions") return measure_transitions(a);
+  if (a.mode == "scroll") return measure_scrolling(a);
+  if (a.mode == "startup") return measure_startup(a);
+  if (a.mode == "memory") return measure_memory(a);
+  if (a.mode == "latency") return measure_latency(a);
+  std::fputs(usage, stderr);
+  return 2;
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  korvel::Args args;
+  if (!korvel::parse_args(argc, argv, args)) {
+    std::fputs(korvel::usage, stderr);
+    return 2;
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return korvel::run_mode(args);
+}

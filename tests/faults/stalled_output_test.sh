@@ -1,0 +1,23 @@
+# A terminal that stops reading for three seconds in the middle of a
+# transition: the show's writes block, keys typed meanwhile still steer it,
+# and once the terminal reads again the screen is right and Esc ends it.
+source "$(dirname "$0")/../e2e/lib.sh"
+STALL=${2:?usage: stalled_output_test.sh KORVEL STALL-PTY}
+REAL_KORVEL=$KORVEL
+KORVEL=$STALL
+
+standard_deck
+stall_log=$E2E_DIR/stall.log
+start_korvel "$stall_log" 3 30000 "$REAL_KORVEL" --colors 24bit 'deck/*.DEB'
+wait_until 5 "the stall to begin" eval '[[ $(pane_flag alternate_on) == 1 ]]'
+send F6
+wait_until 10 "the stall to end" test -s "$stall_log"
+queued=$(awk '{print $2}' "$stall_log")
+((queued > 0)) || fail "the show wrote nothing while the terminal did not read"
+wait_slide B 10
+wait_line 25 "$(full_row B)"
+send Escape
+expect_exit 0
+assert_banner "14 1"
+assert_sane_terminal
+pass "stalled for 3 s with $queued bytes queued, then steered and ended"
