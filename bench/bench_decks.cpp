@@ -16,8 +16,8 @@ int remove_entry(const char* path, const struct stat*, int, FTW*) { return remov
 
 std::string make_temp_dir(const char* purpose) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/korvel-" +
-                        purpose + "-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/korvel-" + purpose + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }

@@ -31,6 +31,10 @@ cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
   rm -rf "$DIR"
 }
+next_server() {
+  tmx kill-server >/dev/null 2>&1 || true
+  SOCKET=korvel-idle-$$-$1
+}
 trap cleanup EXIT
 
 # A text of 300 lines in a window of 10 lines, 70 cells wide.
@@ -80,7 +84,7 @@ measure() {
 run_case() {
   local name=$1
   shift
-  tmx kill-server >/dev/null 2>&1 || true
+  next_server "$name"
   tmx new-session -d -s idle -x 80 -y 25 \
     "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
   sleep 2.5  # the transition and the first page

@@ -69,13 +69,26 @@ void move_cursor(ScreenModel& m, char final_byte, int n, int second) {
       m.y = clamp_row(std::max(n, 1) - 1);
       m.x = clamp_column(std::max(second, 1) - 1);
       break;
-    case 'A': m.y = clamp_row(m.y - std::max(n, 1)); break;
-    case 'B': m.y = clamp_row(m.y + std::max(n, 1)); break;
-    case 'C': m.x = clamp_column(m.x + std::max(n, 1)); break;
-    case 'D': m.x = clamp_column(std::min(m.x, model_columns - 1) - std::max(n, 1)); break;
-    case 'G': m.x = clamp_column(std::max(n, 1) - 1); break;
-    case 'd': m.y = clamp_row(std::max(n, 1) - 1); break;
-    default: break;
+    case 'A':
+      m.y = clamp_row(m.y - std::max(n, 1));
+      break;
+    case 'B':
+      m.y = clamp_row(m.y + std::max(n, 1));
+      break;
+    case 'C':
+      m.x = clamp_column(m.x + std::max(n, 1));
+      break;
+    case 'D':
+      m.x = clamp_column(std::min(m.x, model_columns - 1) - std::max(n, 1));
+      break;
+    case 'G':
+      m.x = clamp_column(std::max(n, 1) - 1);
+      break;
+    case 'd':
+      m.y = clamp_row(std::max(n, 1) - 1);
+      break;
+    default:
+      break;
   }
 }
 

@@ -18,7 +18,7 @@ struct ScreenModel {
   int y = 0;
   char32_t last_glyph = U' ';
   int sync_depth = 0;
-  std::string pending;  // an escape sequence or UTF-8 glyph not yet complete
+  std::string pending;           // an escape sequence or UTF-8 glyph not yet complete
   int changed_since_update = 0;  // glyph cells changed since the last update
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,15 +54,25 @@ Seen pump(Watch& w, std::int64_t timeout_us) {
   return seen;
 }
 
-// The moment the row first shows (or, with present false, stops showing)
+constexpr int any_row = -1;
+
+bool row_shows(const ScreenModel& m, int row, const std::string& text) {
+  if (row != any_row) return model_row_has(m, row, text);
+  for (int r = 0; r < model_rows; ++r) {
+    if (model_row_has(m, r, text)) return true;
+  }
+  return false;
+}
+
+// The moment the row (or any row) first shows (or, with present false, stops showing)
 // the text; -1 when that did not happen within timeout_us.
 std::int64_t wait_for_row(Watch& w, int row, const std::string& text, bool present,
                           std::int64_t timeout_us) {
   const std::int64_t deadline = steady_now_us() + timeout_us;
-  if (model_row_has(w.model, row, text) == present) return steady_now_us();
+  if (row_shows(w.model, row, text) == present) return steady_now_us();
   while (steady_now_us() < deadline) {
     const Seen seen = pump(w, deadline - steady_now_us());
-    if (seen.updated && model_row_has(w.model, row, text) == present) return seen.at;
+    if (seen.updated && row_shows(w.model, row, text) == present) return seen.at;
   }
   return -1;
 }
@@ -77,9 +88,9 @@ double ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
-  std::size_t rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size()) + 0.999999);
-  rank = std::clamp<std::size_t>(rank, 1, values.size());
-  return values[rank - 1];
+  const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
+  const auto index = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
+  return values[std::min(index, values.size() - 1)];
 }
 
 double median(const std::vector<double>& values) { return percentile(values, 50.0); }
@@ -92,6 +103,7 @@ struct Args {
   int repeats = 0;
   int seconds = 60;
   int width = 60;
+  bool verbose = false;  // one line per transition or line move
 };
 
 // Which slide names a background in the deck: S01, S02, ...
@@ -130,7 +142,7 @@ std::vector<int> effect_sequence(std::uint32_t seed, int count) {
 }
 
 // How many transitions it takes until every effect has played `repeats`
-// times; 0 when more than `limit` would be needed.
+// times; 0 when the sequence is too short for that.
 int transitions_needed(const std::vector<int>& sequence, int repeats) {
   int counts[transition_count] = {};
   int missing = transition_count;
@@ -226,6 +238,25 @@ void print_effect_table(const std::vector<EffectTiming>& timings) {
   std::printf("largest deviation of a median from its sum of waits: %.2f%%\n", worst * 100.0);
 }
 
+std::vector<EffectTiming> time_transitions(Watch& w, const std::vector<int>& sequence, int needed,
+                                           bool verbose) {
+  std::vector<EffectTiming> timings;
+  for (int k = 0; k < needed; ++k) {
+    EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
+    if (!time_one_transition(w, k % transition_slides, &t)) {
+      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effect_rows[t.effect].name);
+      break;
+    }
+    if (verbose) {
+      std::printf("transition %2d at %9.3f ms: %-16s %9.3f ms, %d frames\n", k,
+                  ms(steady_now_us() - w.session.exec_us), effect_rows[t.effect].name,
+                  ms(t.wall_us), t.frames);
+    }
+    timings.push_back(t);
+  }
+  return timings;
+}
+
 int measure_transitions(const Args& a) {
   const int repeats = a.repeats > 0 ? a.repeats : 3;
   constexpr int limit = 200;
@@ -236,19 +267,11 @@ int measure_transitions(const Args& a) {
   if (needed == 0 || dir.empty() || !make_transition_deck(dir)) return 1;
   std::printf("seed %u: %d transitions, every effect at least %d times\n", seed, needed, repeats);
   Watch w;
-  if (!start_watch(w, {a.korvel, "--seed", std::to_string(seed), "--no-mouse",
-                       deck_pattern(dir)})) {
+  if (!start_watch(w,
+                   {a.korvel, "--seed", std::to_string(seed), "--no-mouse", deck_pattern(dir)})) {
     return 1;
   }
-  std::vector<EffectTiming> timings;
-  for (int k = 0; k < needed; ++k) {
-    EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
-    if (!time_one_transition(w, k % transition_slides, &t)) {
-      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effect_rows[t.effect].name);
-      break;
-    }
-    timings.push_back(t);
-  }
+  const std::vector<EffectTiming> timings = time_transitions(w, sequence, needed, a.verbose);
   send_keys(w.session, "\x1b");
   finish_child(w.session, 3'000'000);
   remove_tree(dir);
@@ -321,7 +344,7 @@ void report_line_moves(const std::vector<LineMove>& moves, int delay, std::int64
 }
 
 int measure_scrolling(const Args& a) {
-  const int width = std::clamp(a.width, 1, 79);
+  const int width = std::clamp(a.width, 6, 79);  // room for the line numbers
   const std::string dir = make_temp_dir("scroll");
   const TextWindow window{scroll_page_lines, width, scroll_top_row + 1, scroll_left + 1, 0x1F};
   if (dir.empty() || !write_background(slide_name(dir, 1, "DEB"), 0xB1, 0x17) ||
@@ -442,7 +465,9 @@ bool write_markdown(const std::string& path, int text_count) {
 long mdp_peak_kb(const std::string& mdp, const std::string& markdown) {
   Watch w;
   if (!start_watch(w, {mdp, markdown})) return -1;
-  wait_for_row(w, 0, "L", true, 30'000'000);  // its first slide is up
+  const std::int64_t shown = wait_for_row(w, any_row, "L0001", true, 60'000'000);
+  std::printf("mdp showed its first slide %.1f ms after exec\n",
+              shown < 0 ? -1.0 : ms(shown - w.session.exec_us));
   for (int i = 0; i < 3; ++i) {
     send_keys(w.session, " ");
     drain_for(w, 300'000);
@@ -452,20 +477,28 @@ long mdp_peak_kb(const std::string& mdp, const std::string& markdown) {
   return w.session.usage.ru_maxrss;
 }
 
+void compare_with_mdp(const std::string& mdp, const std::string& dir, long korvel_kb) {
+  if (access(mdp.c_str(), X_OK) != 0) {
+    std::printf("no %s to compare with (apt-get install mdp)\n", mdp.c_str());
+    return;
+  }
+  for (int texts : {1, full_deck_slides}) {
+    const std::string markdown = dir + "/deck-" + std::to_string(texts) + ".md";
+    if (!write_markdown(markdown, texts)) continue;
+    const long mdp_kb = mdp_peak_kb(mdp, markdown);
+    std::printf("mdp, the lines of %d text(s) (%d lines): peak RSS %ld kB; korvel/mdp %.3f\n",
+                texts, texts * full_text_lines, mdp_kb,
+                mdp_kb > 0 ? static_cast<double>(korvel_kb) / static_cast<double>(mdp_kb) : 0.0);
+  }
+}
+
 int measure_memory(const Args& a) {
   const std::string dir = make_temp_dir("memory");
   if (dir.empty() || !make_full_deck(dir)) return 1;
   const long korvel_kb = korvel_peak_kb(a.korvel, dir);
   std::printf("korvel, %d slides of %d lines, 4 shown: peak RSS %ld kB\n", full_deck_slides,
               full_text_lines, korvel_kb);
-  for (int texts : {1, full_deck_slides}) {
-    const std::string markdown = dir + "/deck-" + std::to_string(texts) + ".md";
-    if (!write_markdown(markdown, texts)) continue;
-    const long mdp_kb = mdp_peak_kb(a.mdp, markdown);
-    std::printf("mdp, the lines of %d text(s) (%d lines): peak RSS %ld kB; korvel/mdp %.3f\n",
-                texts, texts * full_text_lines, mdp_kb,
-                mdp_kb > 0 ? static_cast<double>(korvel_kb) / static_cast<double>(mdp_kb) : 0.0);
-  }
+  compare_with_mdp(a.mdp, dir, korvel_kb);
   remove_tree(dir);
   return korvel_kb > 0 ? 0 : 1;
 }
@@ -474,6 +507,22 @@ int measure_memory(const Args& a) {
 
 constexpr int help_title_row = 7;  // the panel's title row, from 0
 const char help_title[] = "Press Any Key";
+
+// Opens and closes the help panel `runs` times, noting each latency in ms.
+void time_help_panel(Watch& w, int runs, std::vector<double>& open, std::vector<double>& close) {
+  for (int i = 0; i < runs; ++i) {
+    std::int64_t sent = send_keys(w.session, "\x1bOP");  // F1
+    std::int64_t shown = wait_for_row(w, help_title_row, help_title, true, 1'000'000);
+    if (shown < 0) return;
+    open.push_back(ms(shown - sent));
+    drain_for(w, 20'000);
+    sent = send_keys(w.session, "x");  // any key closes the panel
+    shown = wait_for_row(w, help_title_row, help_title, false, 1'000'000);
+    if (shown < 0) return;
+    close.push_back(ms(shown - sent));
+    drain_for(w, 20'000);
+  }
+}
 
 int measure_latency(const Args& a) {
   const int runs = a.repeats > 0 ? a.repeats : 50;
@@ -487,20 +536,7 @@ int measure_latency(const Args& a) {
   Watch w;
   if (!start_watch(w, {a.korvel, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
   std::vector<double> open, close;
-  if (wait_for_row(w, 0, "L0001", true, 5'000'000) >= 0) {
-    for (int i = 0; i < runs; ++i) {
-      std::int64_t sent = send_keys(w.session, "\x1bOP");  // F1
-      std::int64_t shown = wait_for_row(w, help_title_row, help_title, true, 1'000'000);
-      if (shown < 0) break;
-      open.push_back(ms(shown - sent));
-      drain_for(w, 20'000);
-      sent = send_keys(w.session, "x");  // any key closes the panel
-      shown = wait_for_row(w, help_title_row, help_title, false, 1'000'000);
-      if (shown < 0) break;
-      close.push_back(ms(shown - sent));
-      drain_for(w, 20'000);
-    }
-  }
+  if (wait_for_row(w, 0, "L0001", true, 5'000'000) >= 0) time_help_panel(w, runs, open, close);
   send_keys(w.session, "\x1b");
   finish_child(w.session, 3'000'000);
   remove_tree(dir);
@@ -516,28 +552,41 @@ int measure_latency(const Args& a) {
 const char usage[] =
     "usage: whole_program_tool MODE KORVEL [options]\n"
     "  transitions  wall time of each effect against its sum of waits\n"
-    "               [--seed N] [--repeats R (3)]\n"
+    "               [--seed N] [--repeats R (3)] [--verbose 1]\n"
     "  scroll       automatic scrolling against its tick schedule\n"
-    "               [--seconds S (60)] [--width W (60): advance_delay 2W/3]\n"
+    "               [--seconds S (60)] [--width W (60), 6-79: advance_delay 2W/3]\n"
     "  startup      exec to the first frame, 60 slides of 3999 lines [--repeats N (20)]\n"
     "  memory       peak RSS of korvel and of mdp on the same lines [--mdp PATH]\n"
     "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n";
 
+// One "--name value" pair; false for a name it does not know.
+bool apply_option(const std::string& name, const char* value, Args& a) {
+  if (name == "--seed") {
+    a.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+  } else if (name == "--repeats") {
+    a.repeats = std::atoi(value);
+  } else if (name == "--seconds") {
+    a.seconds = std::atoi(value);
+  } else if (name == "--width") {
+    a.width = std::atoi(value);
+  } else if (name == "--mdp") {
+    a.mdp = value;
+  } else if (name == "--verbose") {
+    a.verbose = std::atoi(value) != 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool parse_args(int argc, char** argv, Args& a) {
-  if (argc < 3) return false;
+  if (argc < 3 || (argc - 3) % 2 != 0) return false;
   a.mode = argv[1];
   a.korvel = argv[2];
   for (int i = 3; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const char* value = argv[i + 1];
-    if (name == "--seed") a.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
-    else if (name == "--repeats") a.repeats = std::atoi(value);
-    else if (name == "--seconds") a.seconds = std::atoi(value);
-    else if (name == "--width") a.width = std::atoi(value);
-    else if (name == "--mdp") a.mdp = value;
-    else return false;
+    if (!apply_option(argv[i], argv[i + 1], a)) return false;
   }
-  return (argc - 3) % 2 == 0;
+  return true;
 }
 
 int run_mode(const Args& a) {

@@ -1,6 +1,9 @@
 // The host functions for a real terminal: presenting screen memory through
 // the presenter, input through the decoder, time from the POSIX clocks.
 #include <poll.h>
+#ifdef __linux__
+#include <sys/epoll.h>
+#endif
 #include <signal.h>
 #include <unistd.h>
 
@@ -41,6 +44,12 @@ void present_now(const PcState& s) {
   static PcFrame next;
   frame_from_state(s, monotonic_now_us(), next);
   pc_state().bells_pending = 0;
+  // Without blinking glyphs the phase shows nowhere: an idle screen must not
+  // be framed again at every phase.
+  if (h.last_frame_valid && !h.blinking &&
+      std::memcmp(next.screen, h.last_frame.screen, sizeof next.screen) == 0) {
+    next.blink_on = h.last_frame.blink_on;
+  }
   if (h.last_frame_valid && next == h.last_frame) return;
   new_frame(h.view, next, h.caps, h.out);
   next.bells = 0;
@@ -80,14 +89,23 @@ void push_events(const std::vector<InputEvent>& events) {
   }
 }
 
+// The looks at the input that follow a wait within this time trust what the
+// wait found: a byte that comes meanwhile ends the next wait at once, so it
+// is not late, and an idle pass makes no read calls at all.
+constexpr std::int64_t fresh_look_us = 1000;
+
 // Decodes whatever the terminal has sent; true when it gave any event.
 bool take_input() {
   TerminalHostState& h = terminal_host();
   h.events.clear();
-  std::uint8_t buffer[512];
-  ssize_t n = 0;
-  while ((n = read(h.tty, buffer, sizeof buffer)) > 0) {
-    decode_input(h.decoder, buffer, static_cast<std::size_t>(n), monotonic_now_us(), h.events);
+  const std::int64_t now = monotonic_now_us();
+  if (h.found_empty_us < 0 || now - h.found_empty_us >= fresh_look_us) {
+    std::uint8_t buffer[512];
+    ssize_t n = 0;
+    while ((n = read(h.tty, buffer, sizeof buffer)) > 0) {
+      decode_input(h.decoder, buffer, static_cast<std::size_t>(n), monotonic_now_us(), h.events);
+    }
+    h.found_empty_us = monotonic_now_us();
   }
   decode_idle(h.decoder, monotonic_now_us(), escape_timeout_us, h.events);
   push_events(h.events);
@@ -104,16 +122,68 @@ std::int64_t wake_up_time(std::int64_t now, std::int64_t deadline) {
   return wake;
 }
 
+int timeout_ms(std::int64_t now, std::int64_t wake) {
+  return static_cast<int>(std::clamp<std::int64_t>((wake - now + 999) / 1000, 0, 60'000));
+}
+
+#ifdef __linux__
+// While the show has the terminal, an epoll set made once watches it and the
+// signal pipe: each wait then costs the kernel far less than a poll, which
+// looks at both files again every time, and an idle show waits 18 times a
+// second.
+int input_epoll() {
+  TerminalHostState& h = terminal_host();
+  if (h.epoll_fd >= 0) return h.epoll_fd;
+  h.epoll_fd = epoll_create1(EPOLL_CLOEXEC);
+  for (int fd : {wake_fd(), h.tty}) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (h.epoll_fd >= 0 && epoll_ctl(h.epoll_fd, EPOLL_CTL_ADD, fd, &event) != 0) {
+      close(h.epoll_fd);
+      h.epoll_fd = -2;  // poll instead, for good
+    }
+  }
+  return h.epoll_fd;
+}
+
+// Returns the number of ready files, -1 when epoll cannot be used.
+int wait_with_epoll(int timeout, bool& wake_ready, bool& hung_up) {
+  const int epoll = input_epoll();
+  if (epoll < 0) return -1;
+  epoll_event events[2];
+  const int ready = epoll_wait(epoll, events, 2, timeout);
+  for (int k = 0; k < ready; ++k) {
+    if (events[k].data.fd == wake_fd()) wake_ready = true;
+    if (events[k].data.fd != wake_fd() && (events[k].events & (EPOLLHUP | EPOLLERR))) {
+      hung_up = true;
+    }
+  }
+  return std::max(ready, 0);
+}
+#else
+int wait_with_epoll(int, bool&, bool&) { return -1; }
+#endif
+
+int wait_with_poll(int count, int timeout, bool& wake_ready, bool& hung_up) {
+  pollfd fds[2] = {{wake_fd(), POLLIN, 0}, {terminal_host().tty, POLLIN, 0}};
+  const int ready = poll(fds, static_cast<nfds_t>(count), timeout);
+  wake_ready = (fds[0].revents & POLLIN) != 0;
+  hung_up = count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  return std::max(ready, 0);
+}
+
 void wait_for_input(std::int64_t now, std::int64_t wake) {
   const TerminalHostState& h = terminal_host();
-  pollfd fds[2] = {{wake_fd(), POLLIN, 0}, {h.tty, POLLIN, 0}};
-  int count = h.taken ? 2 : 1;
-  auto timeout_ms = static_cast<int>(std::min<std::int64_t>((wake - now + 999) / 1000, 60'000));
-  poll(fds, static_cast<nfds_t>(count), std::max(timeout_ms, 0));
-  if (fds[0].revents & POLLIN) drain_wake_fd();
+  const int timeout = timeout_ms(now, wake);
+  bool wake_ready = false, hung_up = false;
+  int ready = h.taken ? wait_with_epoll(timeout, wake_ready, hung_up) : -1;
+  if (ready < 0) ready = wait_with_poll(h.taken ? 2 : 1, timeout, wake_ready, hung_up);
+  terminal_host().found_empty_us = ready == 0 && h.taken ? monotonic_now_us() : -1;
+  if (wake_ready) drain_wake_fd();
   // A terminal that hung up stays readable for ever: end the show rather
   // than spin on it.
-  if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) request_stop(SIGHUP);
+  if (hung_up) request_stop(SIGHUP);
 }
 
 void keep_blinking(std::int64_t before) {
@@ -125,12 +195,23 @@ void keep_blinking(std::int64_t before) {
 
 }  // namespace
 
+// The local time is worked out once a minute: the viewer reads the clock
+// several times on every pass, and the time zone cannot change the time of
+// day within a minute of the clock.
 std::int64_t host_time_of_day_us() {
+  TerminalHostState& h = terminal_host();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+  const std::int64_t minute_start = ts.tv_sec - ts.tv_sec % 60;
+  if (minute_start != h.clock_minute_start) {
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    const std::int64_t seconds =
+        local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+    h.clock_minute_start = minute_start;
+    h.minute_start_of_day = seconds - (ts.tv_sec - minute_start);
+  }
+  const std::int64_t seconds = h.minute_start_of_day + (ts.tv_sec - minute_start);
   return std::clamp<std::int64_t>(seconds * 1'000'000 + ts.tv_nsec / 1000, 0, us_per_day - 1);
 }
 
@@ -149,6 +230,7 @@ void host_sleep_until(std::int64_t monotonic_deadline_us) {
     timespec ts{static_cast<time_t>(until / 1'000'000),
                 static_cast<long>(until % 1'000'000 * 1000)};
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+    terminal_host().found_empty_us = -1;
     keep_blinking(now);
   }
 }

@@ -151,6 +151,7 @@ termios raw_mode(const termios& cooked) {
 void forget_what_is_shown(TerminalHostState& h) {
   h.view = TerminalView{};
   h.last_frame_valid = false;
+  h.found_empty_us = -1;
 }
 
 void suspend() {

@@ -23,11 +23,11 @@ expect_colours "blinking cell background" 1 "$(bg_at 20 1)"
 pass "bit 7 blinks"
 
 send F10
-wait_until 2 "bright background" eval '[[ $(cell_colours 20 1) == "14 9" ]]'
+wait_until 2 "bright background" colours_are 20 1 "14 9"
 holds_for 0.6 "steady glyphs in bright mode" line_is 20 "$(full_row b)"
 expect_colours "plain cell" "14 1" "$(cell_colours 1 1)"
 send F10
-wait_until 2 "dark background again" eval '[[ $(bg_at 20 40) == 1 ]]'
+wait_until 2 "dark background again" bg_is 20 40 1
 wait_line 20 "" 2
 pass "F10 switches bit 7 to bright backgrounds and back"
 

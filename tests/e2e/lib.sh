@@ -436,3 +436,6 @@ wait_slide() {
 # bg_at ROW COL: the background colour alone (a blinking glyph may hide its
 # foreground).
 bg_at() { cell_colours "$1" "$2" | cut -d' ' -f2; }
+bg_is() { [[ $(bg_at "$1" "$2") == "$3" ]]; }
+colours_are() { [[ $(cell_colours "$1" "$2") == "$3" ]]; }
+flag_is() { [[ $(pane_flag "$1") == "$2" ]]; }

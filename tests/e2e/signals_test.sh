@@ -14,7 +14,7 @@ pass "Ctrl-C: status 130"
 # As soon as the show has the screen, most likely during the first
 # transition.
 start_korvel --colors 24bit 'deck/*.DEB'
-wait_until 5 "the show to take the screen" eval '[[ $(pane_flag alternate_on) == 1 ]]'
+wait_until 5 "the show to take the screen" flag_is alternate_on 1
 kill -TERM "$(korvel_pid)"
 expect_exit 143
 assert_banner "14 1"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -97,9 +98,10 @@ TEST_F(BrokenDeck, FifosAndDevicesAreNeverCollectedAndNeverBlock) {
   write_file(dir / "run.script",
              "at 1500 snap first\nat 2000 key F6\nat 9000 snap never\nat 10000 end\n");
 
-  HeadlessRun run = run_headless(dir, {"--seed", "3", "--script", dir / "run.script",
-                                       "--snapshots", dir / "snaps", dir / "deck/*"},
-                                 10);
+  HeadlessRun run = run_headless(
+      dir,
+      {"--seed", "3", "--script", dir / "run.script", "--snapshots", dir / "snaps", dir / "deck/*"},
+      10);
   expect_quiet_end(run, "FIFO text beside a good background");
   EXPECT_EQ(char_at(snapshot_cells(dir, "first"), 1, 1), 'A');
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));
@@ -136,6 +138,37 @@ TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
   expect_quiet_end(run, "unreadable background");
   EXPECT_EQ(char_at(snapshot_cells(dir, "first"), 1, 1), 'A');
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));
+}
+
+std::string screen_string(const std::string& cells) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
+  return text;
+}
+
+// An interpreter that cannot be started: its message stands on the screen
+// until the transition paints the slide over it, and the show goes on.
+TEST_F(BrokenDeck, AnInterpreterThatCannotStartLeavesItsMessageThenTheSlide) {
+  write_slide(dir, "A", 'A');
+  write_file(dir / "run.script",
+             "at 1500 key F9\nat 2000 key F2\nat 2001 snap failed\nat 8000 snap back\n"
+             "at 9000 end\n");
+  const char* saved = std::getenv("COMSPEC");
+  std::string saved_value = saved != nullptr ? saved : "";
+  setenv("COMSPEC", (dir / "no-such-interpreter").c_str(), 1);
+  HeadlessRun run = run_headless(dir, {"--seed", "3", "--script", dir / "run.script", "--snapshots",
+                                       dir / "snaps", dir / "A"});
+  if (saved != nullptr) {
+    setenv("COMSPEC", saved_value.c_str(), 1);
+  } else {
+    unsetenv("COMSPEC");
+  }
+  expect_quiet_end(run, "interpreter missing");
+  EXPECT_NE(screen_string(snapshot_cells(dir, "failed")).find("unsucess"), std::string::npos);
+  std::string back = screen_string(snapshot_cells(dir, "back"));
+  EXPECT_EQ(back.find("unsucess"), std::string::npos);
+  EXPECT_EQ(back.substr(0, 80), std::string(80, 'A'));
+  EXPECT_EQ(back.substr(9 * 80 + 20, 10), "first line");
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ TEST_F(Limits, SixtyFullSlidesCycleAndTheSixtyFirstIsNeverShown) {
     char name[16];
     std::snprintf(name, sizeof name, "S%02d", slide);
     const std::string base = dir / ("deck/" + std::string(name));
-    write_file(base + ".DEB",
-               background_bytes(static_cast<std::uint8_t>(0x80 + slide), 0x1E));
+    write_file(base + ".DEB", background_bytes(static_cast<std::uint8_t>(0x80 + slide), 0x1E));
     ASSERT_EQ(link((dir / "text.DET").c_str(), (base + ".DET").c_str()), 0);
     const long at = 6000L * slide;
     script += "at " + std::to_string(at + 5000) + " snap s" + std::to_string(slide) + "\n";
@@ -61,8 +60,9 @@ TEST_F(Limits, SixtyFullSlidesCycleAndTheSixtyFirstIsNeverShown) {
   script += "wait 6000\nkey End\nwait 3000\nsnap end\nwait 500\nend\n";
   write_file(dir / "run.script", script);
 
-  HeadlessRun run = run_headless(dir, {"--seed", "11", "--script", dir / "run.script",
-                                       "--snapshots", dir / "snaps", dir / "deck/*"},
+  HeadlessRun run = run_headless(dir,
+                                 {"--seed", "11", "--script", dir / "run.script", "--snapshots",
+                                  dir / "snaps", dir / "deck/*"},
                                  60);
   ASSERT_EQ(run.signal, 0);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -101,12 +101,13 @@ std::string first_invalid_cell(const std::string& cells) {
 // Every key that moves the window or pops something up, each followed by a
 // snapshot.
 std::string steering_script() {
-  const char* keys[] = {"Down", "Up",  "PgDn", "End", "PgUp", "Home", "F10", "+", "+",
-                        "-",    "*",   "F1",   "x",   "F9",   "x",    "F9",  "F6"};
+  const char* keys[] = {"Down", "Up", "PgDn", "End", "PgUp", "Home", "F10", "+", "+",
+                        "-",    "*",  "F1",   "x",   "F9",   "x",    "F9",  "F6"};
   std::string script = "at 2500 snap start\n";
   int n = 0;
   for (const char* key : keys) {
-    script += "wait 300\nkey " + std::string(key) + "\nwait 300\nsnap k" + std::to_string(n++) + "\n";
+    script +=
+        "wait 300\nkey " + std::string(key) + "\nwait 300\nsnap k" + std::to_string(n++) + "\n";
   }
   return script + "wait 6000\nsnap last\nend\n";
 }
@@ -127,12 +128,19 @@ std::string header_with(int field, const std::string& value) {
 // once: the text loads (values wrapped to 16 bits, the window brought into
 // range) and every key shows a screen of sound cells.
 TEST_F(Limits, HeaderNumbersAtTheSixteenBitLimitsLoadAndShowSoundScreens) {
-  const char* values[] = {"32767", "-32768", "65535", "32768", "-1", "0",
-                          "99999999999999999999999999999999", "-99999999999999999999999999"};
+  const char* values[] = {"32767",
+                          "-32768",
+                          "65535",
+                          "32768",
+                          "-1",
+                          "0",
+                          "99999999999999999999999999999999",
+                          "-99999999999999999999999999"};
   write_file(dir / "A.DEB", background_bytes(0xB1, 0x1E));
   write_file(dir / "run.script", steering_script());
   std::string body;
-  for (int line = 1; line <= 30; ++line) body += "\x1b[1;5;33mline " + std::to_string(line) + "\r\n";
+  for (int line = 1; line <= 30; ++line)
+    body += "\x1b[1;5;33mline " + std::to_string(line) + "\r\n";
   for (int field = -1; field < 7; ++field) {
     for (const char* value : values) {
       const std::string header = header_with(field, value);

@@ -18,7 +18,9 @@
 #include "viewer/viewer_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the address sanitizer's run-time library (not every compiler ships
+// its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace korvel_faults {
@@ -27,6 +29,13 @@ namespace {
 constexpr std::int64_t us_per_s = 1'000'000;
 constexpr std::int64_t us_per_hour = 3600 * us_per_s;
 constexpr int deck_size = 4;
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer slows the virtual machine fifteenfold: a quarter of a day
+// (still past midnight) keeps the run near half a minute.
+constexpr int soak_hours = 6;
+#else
+constexpr int soak_hours = 24;  // about 8 s
+#endif
 
 // Slide i: every background cell is 0xE0 + i in attribute 0x10 + i.
 std::uint8_t fill_of(int slide) { return static_cast<std::uint8_t>(0xE0 + slide); }
@@ -44,7 +53,8 @@ void write_deck(const TempDir& dir) {
     write_file(name + ".DEB", background_bytes(fill_of(slide), attr_of(slide)));
     std::string text = texts[slide];
     for (int line = 0; line < 4 + 9 * slide; ++line) {
-      text += "\x1b[1;33mbold\x1b[0m plain \x1b[5mblink\x1b[44m on blue " + std::to_string(line) + "\n";
+      text +=
+          "\x1b[1;33mbold\x1b[0m plain \x1b[5mblink\x1b[44m on blue " + std::to_string(line) + "\n";
     }
     write_file(name + ".DET", text);
   }
@@ -60,9 +70,9 @@ void reset_machine(std::int64_t start_of_day_us) {
 
 // The keys a user may press at random; F2 (a real shell) and Esc (the end)
 // are left out.
-const char* const random_keys[] = {"Down", "Up", "PgDn", "PgUp", "Home", "End", "F1", "F3",
-                                   "F5",   "F6", "F7",   "F8",   "F9",   "F10", "+",  "-",
-                                   "*",    "x",  "Right", "Left"};
+const char* const random_keys[] = {"Down", "Up", "PgDn", "PgUp", "Home",  "End", "F1",
+                                   "F3",   "F5", "F6",   "F7",   "F8",    "F9",  "F10",
+                                   "+",    "-",  "*",    "x",    "Right", "Left"};
 
 // Random steering from a fixed seed from `from` to `to`, gaps of up to two
 // virtual minutes; a snapshot every virtual minute.
@@ -90,8 +100,8 @@ std::string first_invalid_cell(const std::uint8_t* screen) {
   for (int cell = 0; cell < 2000; ++cell) {
     std::uint8_t c = screen[2 * cell];
     bool fill = c >= fill_of(0) && c < fill_of(deck_size);
-    bool text = c == 0 || c == 0x18 || c == 0x19 || (c >= 0x20 && c <= 0x7E) ||
-                (c >= 0xB3 && c <= 0xDF);
+    bool text =
+        c == 0 || c == 0x18 || c == 0x19 || (c >= 0x20 && c <= 0x7E) || (c >= 0xB3 && c <= 0xDF);
     if (!fill && !text) {
       return "cell " + std::to_string(cell) + " holds " + std::to_string(c);
     }
@@ -140,7 +150,8 @@ SoakResult run_for(const TempDir& dir, std::int64_t start_of_day_us, std::int64_
 
 // A virtual day from 23:00, through midnight, with random steering: every
 // minute's screen is sound, every slide shows up, and the heap in use after
-// the day is what it was after one hour.
+// the day is what it was after one hour (a slide's lines kept by mistake
+// would add up to megabytes).
 TEST(Soak, ADayOfRandomSteeringKeepsTheScreenSoundAndTheHeapFlat) {
   TempDir dir;
   write_deck(dir);
@@ -151,7 +162,7 @@ TEST(Soak, ADayOfRandomSteeringKeepsTheScreenSoundAndTheHeapFlat) {
   printed.shrink_to_fit();
   const std::size_t heap_after_hour = heap_in_use();
 
-  SoakResult day = run_for(dir, 23 * us_per_hour, 24 * us_per_hour, 1234);
+  SoakResult day = run_for(dir, 23 * us_per_hour, soak_hours * us_per_hour, 1234);
   std::size_t printed_bytes = printed.size();
   printed.clear();
   printed.shrink_to_fit();
@@ -160,7 +171,7 @@ TEST(Soak, ADayOfRandomSteeringKeepsTheScreenSoundAndTheHeapFlat) {
 
   EXPECT_EQ(warm.status, 0);
   EXPECT_EQ(day.status, 0);
-  EXPECT_EQ(day.snapshots, 24 * 60 - 1);
+  EXPECT_EQ(day.snapshots, soak_hours * 60 - 1);
   EXPECT_EQ(day.problem, "");
   EXPECT_EQ(day.distinct_backgrounds, deck_size);
   EXPECT_GT(printed_bytes, 0u) << "F8 never printed: the steering did not reach the show";

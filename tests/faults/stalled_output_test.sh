@@ -6,9 +6,16 @@ STALL=${2:?usage: stalled_output_test.sh KORVEL STALL-PTY}
 REAL_KORVEL=$KORVEL
 KORVEL=$STALL
 
-standard_deck
+# Every cell in another colour than its neighbour: each frame of a transition
+# is long, so the terminal's buffer fills while it is not read.
+mkdir -p "$E2E_DIR/deck"
+runs=()
+for ((i = 0; i < 1000; i++)); do runs+=(1:A:1e 1:A:4f); done
+make_deb "$E2E_DIR/deck/A.DEB" "${runs[@]}"
+make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "Line 01 of A" "Line 02 of A" "Line 03 of A"
+make_slide B B 2f "$STD_HEADER" 50
 stall_log=$E2E_DIR/stall.log
-start_korvel "$stall_log" 3 30000 "$REAL_KORVEL" --colors 24bit 'deck/*.DEB'
+start_korvel "$stall_log" 3 2000 "$REAL_KORVEL" --colors 24bit 'deck/*.DEB'
 wait_until 5 "the stall to begin" eval '[[ $(pane_flag alternate_on) == 1 ]]'
 send F6
 wait_until 10 "the stall to end" test -s "$stall_log"

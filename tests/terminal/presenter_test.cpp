@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -94,6 +95,23 @@ void expect_screen(const Rig& rig, const PcFrame& f) {
   }
 }
 
+// Outside the centred screen the terminal must keep its own blank.
+void expect_blank_margins(const Rig& rig) {
+  for (int y = 0; y < rig.caps.rows; ++y) {
+    for (int x = 0; x < rig.caps.columns; ++x) {
+      bool inside = x >= x_offset(rig) && x < x_offset(rig) + 80 && y >= y_offset(rig) &&
+                    y < y_offset(rig) + 25;
+      if (!inside) {
+        ASSERT_EQ(rig.model.at(x, y), ModelCell{}) << "margin at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+int changed_cells(const Rig& rig) {
+  return static_cast<int>(std::count(rig.model.touched.begin(), rig.model.touched.end(), true));
+}
+
 TEST(Presenter, FullPaintShowsEveryCellInsideOneSynchronizedFrame) {
   Rig rig;
   PcFrame f = busy_screen();
@@ -116,11 +134,21 @@ TEST(Presenter, OneChangedCellSendsFewBytes) {
   PcFrame f = busy_screen();
   rig.present(f);
   put(f, 40, 12, 'Z', 0x4E);
-  EXPECT_LT(rig.present(f), 64u);
+  EXPECT_LT(rig.present(f), 32u);
   expect_screen(rig, f);
-  int touched = 0;
-  for (bool t : rig.model.touched) touched += t;
-  EXPECT_EQ(touched, 1);
+  EXPECT_EQ(changed_cells(rig), 1);
+  EXPECT_EQ(rig.out.find("\x1b[?2026"), std::string::npos) << "a small frame needs no brackets";
+}
+
+// A column changed in every row: one absolute move, then a line feed and a
+// backspace per cell.
+TEST(Presenter, ChangesDownAColumnAreReachedCheaply) {
+  Rig rig(80, 25, ColorDepth::basic16);
+  PcFrame f = filled(0xB1, 0x1E);
+  rig.present(f);
+  for (int r = 1; r <= 25; ++r) put(f, 41, r, 0xDB, 0x1E);
+  EXPECT_LE(rig.present(f), 25u * (3 + 2) + 8);
+  expect_screen(rig, f);
 }
 
 TEST(Presenter, ShortGapsOnARowAreBridgedCheaply) {
@@ -330,6 +358,106 @@ TEST_P(PresenterSize, RandomEditsStayInStepWithTheScreen) {
     f.cursor_row = 1 + static_cast<int>(random() % 25);
     rig.present(f);
     ASSERT_NO_FATAL_FAILURE(expect_screen(rig, f)) << "frame " << frame;
+  }
+}
+
+// The frames of content pushed out of the screen, one line down or one
+// column left a frame, while the new screen stands still behind it.
+PcFrame pushed_down(const PcFrame& old, const PcFrame& image, int steps) {
+  PcFrame f = old;
+  for (int k = 0; k < steps; ++k) {
+    std::memmove(f.screen + (k + 1) * 160, f.screen + k * 160, static_cast<std::size_t>(24 - k) * 160);
+    std::memcpy(f.screen + k * 160, image.screen + k * 160, 160);
+  }
+  return f;
+}
+
+PcFrame pushed_left(const PcFrame& old, const PcFrame& image, int steps) {
+  PcFrame f = old;
+  for (int k = 0; k < steps; ++k) {
+    for (int r = 0; r < 25; ++r) {
+      std::uint8_t* row = f.screen + r * 160;
+      std::memmove(row, row + 2, static_cast<std::size_t>(79 - k) * 2);
+      std::memcpy(row + (79 - k) * 2, image.screen + r * 160 + (79 - k) * 2, 2);
+    }
+  }
+  return f;
+}
+
+enum class Push { down, left };
+
+struct PushCase {
+  Push push;
+  int columns;
+  int rows;
+};
+
+class PresenterPush : public ::testing::TestWithParam<PushCase> {};
+
+// The terminal moves the pushed content itself: every frame shows the right
+// screen, the margins stay blank, and at full size the whole push costs less
+// than one byte per changed cell.
+TEST_P(PresenterPush, PushedContentIsMovedByTheTerminal) {
+  const PushCase c = GetParam();
+  Rig rig(c.columns, c.rows, ColorDepth::basic16);
+  PcFrame old = busy_screen();
+  PcFrame image = filled(0xB2, 0x2E);
+  for (int i = 0; i < screen_cells; i += 7) image.screen[2 * i] = 0xDB;
+  rig.present(old);
+  std::size_t bytes = 0;
+  int changed = 0;
+  const int steps = c.push == Push::down ? 25 : 80;
+  for (int k = 1; k <= steps; ++k) {
+    PcFrame f = c.push == Push::down ? pushed_down(old, image, k) : pushed_left(old, image, k);
+    bytes += rig.present(f);
+    PcFrame before = c.push == Push::down ? pushed_down(old, image, k - 1) : pushed_left(old, image, k - 1);
+    for (int i = 0; i < screen_cells; ++i) {
+      changed += !(drawn_cell(f.screen[2 * i], f.screen[2 * i + 1], 1, true) ==
+                   drawn_cell(before.screen[2 * i], before.screen[2 * i + 1], 1, true));
+    }
+    ASSERT_NO_FATAL_FAILURE(expect_screen(rig, f)) << "step " << k;
+    ASSERT_NO_FATAL_FAILURE(expect_blank_margins(rig)) << "step " << k;
+  }
+  if (c.columns >= 80 && c.rows >= 25) {
+    EXPECT_LT(bytes, static_cast<std::size_t>(changed));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, PresenterPush,
+    ::testing::Values(PushCase{Push::down, 80, 25}, PushCase{Push::left, 80, 25},
+                      PushCase{Push::down, 100, 30}, PushCase{Push::left, 100, 30},
+                      PushCase{Push::down, 40, 10}, PushCase{Push::left, 40, 10},
+                      PushCase{Push::down, 80, 26}, PushCase{Push::left, 81, 25}));
+
+// Bands of rows one line lower and runs of a row one column further left,
+// mixed with scattered edits, at every terminal size.
+TEST_P(PresenterSize, RandomShiftsStayInStepWithTheScreen) {
+  Rig rig(GetParam().columns, GetParam().rows, ColorDepth::truecolor);
+  std::mt19937 random(777);
+  PcFrame f = busy_screen();
+  for (int frame = 0; frame < 200; ++frame) {
+    if (random() % 2 == 0) {
+      int first = static_cast<int>(random() % 24);
+      int last = first + static_cast<int>(random() % (24 - first));
+      std::memmove(f.screen + (first + 1) * 160, f.screen + first * 160,
+                   static_cast<std::size_t>(last - first + 1) * 160);
+    }
+    for (int n = static_cast<int>(random() % 4); n > 0; --n) {
+      int row = static_cast<int>(random() % 25);
+      int from = static_cast<int>(random() % 40);
+      int length = 8 + static_cast<int>(random() % (80 - from - 8));
+      std::memmove(f.screen + row * 160 + from * 2, f.screen + row * 160 + from * 2 + 2,
+                   static_cast<std::size_t>(length - 1) * 2);
+    }
+    for (int e = static_cast<int>(random() % 6); e > 0; --e) {
+      int i = static_cast<int>(random() % screen_cells);
+      f.screen[2 * i] = static_cast<std::uint8_t>(random());
+      f.screen[2 * i + 1] = static_cast<std::uint8_t>(random());
+    }
+    rig.present(f);
+    ASSERT_NO_FATAL_FAILURE(expect_screen(rig, f)) << "frame " << frame;
+    ASSERT_NO_FATAL_FAILURE(expect_blank_margins(rig)) << "frame " << frame;
   }
 }
 

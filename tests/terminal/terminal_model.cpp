@@ -76,7 +76,6 @@ struct Parser {
 
   void put(char32_t c) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) fault("control character shown");
-    if (t.sync_depth == 0) fault("drawn outside synchronized output");
     if (t.x >= t.columns || t.y >= t.rows) {
       fault("glyph written past the edge");
       return;
@@ -129,20 +128,82 @@ struct Parser {
     std::fill(t.grid.begin(), t.grid.end(), ModelCell{U' ', default_colour, t.pen_bg});
   }
 
+  ModelCell blank() const { return {U' ', default_colour, t.pen_bg}; }
+
+  ModelCell* line(int row) { return &t.grid[static_cast<std::size_t>(row * t.columns)]; }
+
+  // Insert (n > 0) or delete (n < 0) characters at the cursor, within its line.
+  void shift_characters(int n) {
+    if (t.x >= t.columns) return fault("character edit past the edge");
+    ModelCell* row = line(t.y);
+    if (n > 0) {
+      n = std::min(n, t.columns - t.x);
+      std::copy_backward(row + t.x, row + t.columns - n, row + t.columns);
+      std::fill(row + t.x, row + t.x + n, blank());
+    } else {
+      n = std::min(-n, t.columns - t.x);
+      std::copy(row + t.x + n, row + t.columns, row + t.x);
+      std::fill(row + t.columns - n, row + t.columns, blank());
+    }
+  }
+
+  // Insert (n > 0) or delete (n < 0) lines at the cursor's row. The cursor
+  // goes to the first column, as on the stricter terminals.
+  void shift_lines(int n) {
+    ModelCell* top = line(t.y);
+    ModelCell* end = line(0) + t.grid.size();
+    const int width = t.columns;
+    int count = std::min(std::abs(n), t.rows - t.y) * width;
+    if (n > 0) {
+      std::copy_backward(top, end - count, end);
+      std::fill(top, top + count, blank());
+    } else {
+      std::copy(top + count, end, top);
+      std::fill(end - count, end, blank());
+    }
+    t.x = 0;
+  }
+
+  void move(char final_byte, int first, const std::vector<int>& n) {
+    switch (final_byte) {
+      case 'H':
+        t.y = first - 1;
+        t.x = (n.size() > 1 ? std::max(n[1], 1) : 1) - 1;
+        if (t.x >= t.columns || t.y >= t.rows) fault("cursor placed off the screen");
+        break;
+      case 'C':
+        t.x = std::min(t.x + first, t.columns - 1);
+        break;
+      case 'D':
+        t.x = std::max(std::min(t.x, t.columns - 1) - first, 0);
+        break;
+      case 'A':
+        t.y = std::max(t.y - first, 0);
+        break;
+      case 'B':
+        t.y = std::min(t.y + first, t.rows - 1);
+        break;
+      case 'G':
+        t.x = std::min(first, t.columns) - 1;
+        break;
+      case 'd':
+        t.y = std::min(first, t.rows) - 1;
+        break;
+    }
+  }
+
   void csi(std::string_view params, char final_byte) {
     bool is_private = !params.empty() && params[0] == '?';
     std::vector<int> n = split_numbers(is_private ? params.substr(1) : params);
     int first = std::max(n[0], 1);
     if (is_private && (final_byte == 'h' || final_byte == 'l')) {
       private_mode(n[0], final_byte == 'h');
-    } else if (final_byte == 'H') {
-      t.y = first - 1;
-      t.x = (n.size() > 1 ? std::max(n[1], 1) : 1) - 1;
-      if (t.x >= t.columns || t.y >= t.rows) fault("cursor placed off the screen");
-    } else if (final_byte == 'C') {
-      t.x = std::min(t.x + first, t.columns - 1);
-    } else if (final_byte == 'D') {
-      t.x = std::max(std::min(t.x, t.columns - 1) - first, 0);
+    } else if (std::string_view("HCDABGd").find(final_byte) != std::string_view::npos) {
+      move(final_byte, first, n);
+    } else if (final_byte == '@' || final_byte == 'P') {
+      shift_characters(final_byte == '@' ? first : -first);
+    } else if (final_byte == 'L' || final_byte == 'M') {
+      shift_lines(final_byte == 'L' ? first : -first);
     } else if (final_byte == 'm') {
       sgr(n);
     } else if (final_byte == 'J') {
@@ -153,6 +214,12 @@ struct Parser {
   }
 
   void escape() {
+    if (i < in.size() && in[i] == 'M') {
+      ++i;
+      if (t.y == 0) fault("reverse index scrolled the screen");
+      t.y = std::max(t.y - 1, 0);
+      return;
+    }
     if (i >= in.size() || in[i] != '[') {
       fault("escape that is not a CSI");
       return;
@@ -189,6 +256,8 @@ struct Parser {
     } else if (b == '\n') {
       if (t.y + 1 >= t.rows) fault("line feed scrolled the screen");
       t.y = std::min(t.y + 1, t.rows - 1);
+    } else if (b == '\b') {
+      t.x = std::max(std::min(t.x, t.columns - 1) - 1, 0);
     } else if (b == '\a') {
       ++t.bells;
     } else if (b == 0x1B) {

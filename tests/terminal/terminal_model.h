@@ -1,6 +1,7 @@
 // A small terminal for the tests: it runs the bytes a frame sends and keeps
 // the grid they leave behind, and notes anything a real terminal would
-// garble (writing past the right edge, scrolling, stray controls).
+// garble (writing past the right edge, scrolling, stray controls). Cells
+// that a line or character edit uncovers take the pen's background.
 #pragma once
 
 #include <cstdint>

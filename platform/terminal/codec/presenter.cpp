@@ -1,6 +1,8 @@
 #include "platform/terminal/codec/presenter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/codec/cp437.h"
 #include "platform/terminal/codec/palette.h"
@@ -99,53 +101,96 @@ void resend(Emitter& em, int x, int y) {
   }
 }
 
-void append_relative(std::string& out, int n, char final_byte) {
+void append_csi(std::string& out, int n, char final_byte) {
   out += "\x1b[";
   if (n != 1) append_number(out, n);
   out += final_byte;
 }
 
-int relative_length(int n) { return 3 + (n == 1 ? 0 : number_length(n)); }
+// CSI with one number that may be left out when it is 1.
+int csi_length(int n) { return 3 + (n == 1 ? 0 : number_length(n)); }
+
+int cup_length(int x, int y) {
+  return 3 + (y == 0 ? 0 : number_length(y + 1)) + (x == 0 ? 0 : 1 + number_length(x + 1));
+}
+
+void append_cup(std::string& out, int x, int y) {
+  out += "\x1b[";
+  if (y != 0) append_number(out, y + 1);
+  if (x != 0) {
+    out += ';';
+    append_number(out, x + 1);
+  }
+  out += 'H';
+}
+
+// One way along a row or a column, and its cost in bytes.
+struct Way {
+  int cost = 0;
+  char how = 0;
+};
+
+Way horizontal_way(int from, int to) {
+  if (from == to) return {};
+  if (to == 0) return {1, '\r'};
+  const int n = std::abs(to - from);
+  Way best{csi_length(to + 1), 'G'};
+  if (csi_length(n) < best.cost) best = {csi_length(n), to > from ? 'C' : 'D'};
+  if (to < from && n < best.cost) best = {n, '\b'};
+  return best;
+}
+
+// Line feeds and reverse indexes never scroll here: the target row lies on
+// the screen, so the cursor never leaves from the bottom or the top row in
+// their direction.
+Way vertical_way(int from, int to) {
+  if (from == to) return {};
+  const int n = std::abs(to - from);
+  Way best{csi_length(to + 1), 'd'};
+  if (csi_length(n) < best.cost) best = {csi_length(n), to > from ? 'B' : 'A'};
+  const int controls = to > from ? n : 2 * n;
+  if (controls < best.cost) best = {controls, to > from ? '\n' : 'M'};
+  return best;
+}
+
+void append_way(std::string& out, Way way, int from, int to) {
+  const int n = std::abs(to - from);
+  switch (way.how) {
+    case 0:
+      break;
+    case '\r':
+    case '\b':
+    case '\n':
+      out.append(static_cast<std::size_t>(way.how == '\r' ? 1 : n), way.how);
+      break;
+    case 'M':
+      for (int k = 0; k < n; ++k) out += "\x1bM";
+      break;
+    case 'G':
+    case 'd':
+      append_csi(out, to + 1, way.how);
+      break;
+    default:
+      append_csi(out, n, way.how);
+  }
+}
 
 void move_to(Emitter& em, int x, int y) {
   TerminalView& v = em.view;
   if (v.cursor_x == x && v.cursor_y == y) return;
-  int best = 4 + number_length(y + 1) + number_length(x + 1);  // CUP
-  char how = 'H';
-  int resend_len = resend_length(em, x, y);
-  bool same_row = v.cursor_y == y;
-  bool known_x = v.cursor_x >= 0;
-  if (same_row && x == 0 && 1 < best) best = 1, how = 'r';
-  if (v.cursor_y >= 0 && v.cursor_y == y - 1 && x == 0 && 2 < best) best = 2, how = 'n';
-  if (same_row && known_x && x > v.cursor_x && relative_length(x - v.cursor_x) < best) {
-    best = relative_length(x - v.cursor_x), how = 'C';
-  }
-  if (same_row && known_x && x < v.cursor_x && relative_length(v.cursor_x - x) < best) {
-    best = relative_length(v.cursor_x - x), how = 'D';
-  }
-  if (resend_len >= 0 && resend_len <= best) how = 's';
-  switch (how) {
-    case 'r':
-      em.out += '\r';
-      break;
-    case 'n':
-      em.out += "\r\n";
-      break;
-    case 'C':
-      append_relative(em.out, x - v.cursor_x, 'C');
-      break;
-    case 'D':
-      append_relative(em.out, v.cursor_x - x, 'D');
-      break;
-    case 's':
-      resend(em, x, y);
-      break;
-    default:
-      em.out += "\x1b[";
-      append_number(em.out, y + 1);
-      em.out += ';';
-      append_number(em.out, x + 1);
-      em.out += 'H';
+  const bool known = v.cursor_x >= 0 && v.cursor_y >= 0;
+  const Way across = known ? horizontal_way(v.cursor_x, x) : Way{};
+  const Way down = known ? vertical_way(v.cursor_y, y) : Way{};
+  const int relative = known ? across.cost + down.cost : 1 << 20;
+  const int absolute = cup_length(x, y);
+  const int resend_len = resend_length(em, x, y);
+  if (resend_len >= 0 && resend_len <= std::min(relative, absolute)) {
+    resend(em, x, y);
+  } else if (relative < absolute) {
+    append_way(em.out, down, v.cursor_y, y);
+    append_way(em.out, across, v.cursor_x, x);
+  } else {
+    append_cup(em.out, x, y);
   }
   v.cursor_x = x;
   v.cursor_y = y;
@@ -166,14 +211,139 @@ void draw_cell(Emitter& em, int column, int row, const DrawnCell& cell) {
   }
 }
 
-void paint(Emitter& em, const PcFrame& next, bool everything) {
+// A cell the terminal blanked in a colour of its own choosing: it matches
+// no drawn cell, so it is always painted again.
+constexpr DrawnCell blanked{' ', any_colour, 0xFF};
+
+bool same_cells(const DrawnCell* a, const DrawnCell* b, int count) {
+  return std::equal(a, a + count, b);
+}
+
+// The terminal moves a band of rows down by one line itself (delete a line
+// below the band, insert one above it), so only the row uncovered above the
+// band needs painting.
+void insert_line(Emitter& em, int first, int last) {
+  TerminalView& v = em.view;
+  const int x0 = em.at.x0;
+  if (em.caps.columns > em.at.columns) {
+    // The inserted line's margins must stay in the terminal's own colours.
+    em.out += "\x1b[m";
+    v.pen_fg = v.pen_bg = -1;
+  }
+  if (em.at.y0 + last < em.caps.rows - 1) {
+    move_to(em, x0, em.at.y0 + last);
+    em.out += "\x1b[M";
+    if (x0 != 0) v.cursor_x = v.cursor_y = -1;  // some terminals go to column 1
+  }
+  move_to(em, x0, em.at.y0 + first - 1);
+  em.out += "\x1b[L";
+  if (x0 != 0) v.cursor_x = v.cursor_y = -1;
+  for (int row = last; row >= first; --row) {
+    std::copy_n(&v.cells[(row - 1) * screen_columns], screen_columns, &v.cells[row * screen_columns]);
+  }
+  std::fill_n(&v.cells[(first - 1) * screen_columns], screen_columns, blanked);
+}
+
+// The band of rows that the next frame shows one line lower, where moving it
+// saves the most rows; false when no band is worth it.
+bool find_lowered_band(const TerminalView& v, const DrawnCell* wanted, const Placement& at,
+                       int& first, int& last) {
+  int best = 1, start = -1, gain = 0;
+  for (int row = 1; row <= at.rows; ++row) {
+    const DrawnCell* want = &wanted[row * screen_columns];
+    const DrawnCell* above = &v.cells[(row - 1) * screen_columns];
+    if (row < at.rows && same_cells(want, above, at.columns)) {
+      if (start < 0) start = row, gain = 0;
+      if (!same_cells(want, &v.cells[row * screen_columns], at.columns)) ++gain;
+      continue;
+    }
+    if (start >= 0 && gain > best) best = gain, first = start, last = row - 1;
+    start = -1;
+  }
+  return best > 1;
+}
+
+// The terminal moves the cells of one row left by one column itself (delete
+// a character at the left of the run, insert one at its right end to bring
+// the rest of the line back), so only the uncovered cell needs painting.
+void delete_character(Emitter& em, int row, int first, int last) {
+  TerminalView& v = em.view;
+  const int y = em.at.y0 + row;
+  move_to(em, em.at.x0 + first - 1, y);
+  em.out += "\x1b[P";
+  if (em.at.x0 + last < em.caps.columns - 1) {
+    move_to(em, em.at.x0 + last, y);
+    em.out += "\x1b[@";
+  }
+  DrawnCell* cells = &v.cells[row * screen_columns];
+  std::copy(cells + first, cells + last + 1, cells + first - 1);
+  cells[last] = blanked;
+}
+
+// Cells that must change before a move of the run pays for its escapes.
+constexpr int least_cells_moved = 8;
+
+// The run of cells in a row that the next frame shows one column further
+// left, where moving it saves the most cells: cells first..last go to
+// first-1..last-1.
+bool find_shifted_run(const DrawnCell* view_row, const DrawnCell* want_row, int columns,
+                      int& first, int& last) {
+  int best = least_cells_moved - 1, start = -1, gain = 0;
+  for (int column = 1; column <= columns; ++column) {
+    if (column < columns && want_row[column - 1] == view_row[column]) {
+      if (start < 0) start = column, gain = 0;
+      if (!(want_row[column - 1] == view_row[column - 1])) ++gain;
+      continue;
+    }
+    if (start >= 0 && gain > best) best = gain, first = start, last = column - 1;
+    start = -1;
+  }
+  return best >= least_cells_moved;
+}
+
+void move_content(Emitter& em, const DrawnCell* wanted) {
+  int first = 0, last = 0;
+  if (find_lowered_band(em.view, wanted, em.at, first, last)) insert_line(em, first, last);
+  for (int row = 0; row < em.at.rows; ++row) {
+    const int i = row * screen_columns;
+    if (find_shifted_run(&em.view.cells[i], &wanted[i], em.at.columns, first, last)) {
+      delete_character(em, row, first, last);
+    }
+  }
+}
+
+void paint_by_rows(Emitter& em, const DrawnCell* wanted, bool everything) {
   for (int row = 0; row < em.at.rows; ++row) {
     for (int column = 0; column < em.at.columns; ++column) {
-      int i = row * screen_columns + column;
-      DrawnCell cell =
-          drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
-      if (everything || !(em.view.cells[i] == cell)) draw_cell(em, column, row, cell);
+      const int i = row * screen_columns + column;
+      if (everything || !(em.view.cells[i] == wanted[i])) draw_cell(em, column, row, wanted[i]);
     }
+  }
+}
+
+// Down a column the next cell is a line feed and a backspace away: the
+// cheaper order when the changes stand in columns.
+void paint_by_columns(Emitter& em, const DrawnCell* wanted) {
+  for (int column = 0; column < em.at.columns; ++column) {
+    for (int row = 0; row < em.at.rows; ++row) {
+      const int i = row * screen_columns + column;
+      if (!(em.view.cells[i] == wanted[i])) draw_cell(em, column, row, wanted[i]);
+    }
+  }
+}
+
+// Both orders are tried and the shorter kept.
+void paint_changes(Emitter& em, const DrawnCell* wanted) {
+  TerminalView by_columns = em.view;
+  std::string column_bytes;
+  Emitter other{by_columns, em.caps, column_bytes, em.at};
+  const std::size_t start = em.out.size();
+  paint_by_rows(em, wanted, false);
+  paint_by_columns(other, wanted);
+  if (column_bytes.size() < em.out.size() - start) {
+    em.out.resize(start);
+    em.out += column_bytes;
+    em.view = by_columns;
   }
 }
 
@@ -194,6 +364,13 @@ void start_view(Emitter& em) {
 }
 
 }  // namespace
+
+bool PcFrame::operator==(const PcFrame& other) const {
+  return cursor_column == other.cursor_column && cursor_row == other.cursor_row &&
+         cursor_visible == other.cursor_visible && blink_mode == other.blink_mode &&
+         blink_on == other.blink_on && bells == other.bells &&
+         std::memcmp(screen, other.screen, sizeof screen) == 0;
+}
 
 DrawnCell drawn_cell(std::uint8_t character, std::uint8_t attribute, int blink_mode,
                      bool blink_on) {
@@ -222,28 +399,39 @@ bool frame_blinks(const PcFrame& frame) {
   return false;
 }
 
+// A frame this short reaches the terminal in one piece, so it needs no
+// synchronized-output brackets: they would only add bytes to every small step
+// of an effect.
+constexpr std::size_t unbracketed_frame_limit = 1024;
+
 void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& caps,
                std::string& out) {
   out.clear();
-  out += "\x1b[?2026h";
-  const std::size_t opening = out.size();
   Emitter em{view, caps, out, place(caps)};
   bool cursor_wanted = cursor_inside(next, em.at);
   if (!cursor_wanted && view.cursor_shown != 0) {
     out += "\x1b[?25l";
     view.cursor_shown = 0;
   }
+  DrawnCell wanted[screen_cells];
+  for (int i = 0; i < screen_cells; ++i) {
+    wanted[i] = drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
+  }
   start_view(em);
-  paint(em, next, !view.known);
+  if (view.known) {
+    move_content(em, wanted);
+    paint_changes(em, wanted);
+  } else {
+    paint_by_rows(em, wanted, true);
+  }
   view.known = true;
   if (cursor_wanted) {
     move_to(em, em.at.x0 + next.cursor_column - 1, em.at.y0 + next.cursor_row - 1);
     if (view.cursor_shown != 1) out += "\x1b[?25h";
     view.cursor_shown = 1;
   }
-  if (out.size() == opening) {
-    out.clear();
-  } else {
+  if (out.size() > unbracketed_frame_limit) {
+    out.insert(0, "\x1b[?2026h");
     out += "\x1b[?2026l";
   }
   if (next.bells > 0) out += '\a';

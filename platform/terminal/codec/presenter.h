@@ -27,7 +27,7 @@ struct PcFrame {
   int blink_mode = 1;    // 1: bit 7 blinks, 0: bright backgrounds
   bool blink_on = true;  // blink phase: false hides the glyphs of bit-7 cells
   int bells = 0;         // BEL characters to ring with this frame
-  bool operator==(const PcFrame&) const = default;
+  bool operator==(const PcFrame& other) const;  // one memcmp for the screen
 };
 
 // The foreground of a blank: any colour looks the same.
