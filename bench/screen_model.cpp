@@ -28,6 +28,56 @@ void blank_cells(ScreenModel& m, int from, int to) {  // [from, to) as indexes
   }
 }
 
+void set_cell(ScreenModel& m, int index, char32_t c) {
+  if (m.glyphs[index] != c) ++m.changed_since_update;
+  m.glyphs[index] = c;
+}
+
+// Rows [from, to) take the rows `by` lower (by > 0: the rows move up) or
+// higher; the rows uncovered become blank. Lines move with IL, DL and RI.
+void shift_rows(ScreenModel& m, int from, int to, int by) {
+  std::vector<char32_t> rows(m.glyphs + from * model_columns, m.glyphs + to * model_columns);
+  for (int r = from; r < to; ++r) {
+    const int source = r + by;
+    for (int c = 0; c < model_columns; ++c) {
+      const bool inside = source >= from && source < to;
+      set_cell(m, r * model_columns + c,
+               inside ? rows[static_cast<std::size_t>((source - from) * model_columns + c)] : U' ');
+    }
+  }
+}
+
+// The cursor's row from its column on takes the cells `by` to the right
+// (by > 0: DCH) or to the left (by < 0: ICH), blanks filling in.
+void shift_cells(ScreenModel& m, int by) {
+  const int x0 = std::min(m.x, model_columns - 1);
+  char32_t* row = m.glyphs + m.y * model_columns;
+  std::vector<char32_t> old(row, row + model_columns);
+  for (int c = x0; c < model_columns; ++c) {
+    const int source = c + by;
+    set_cell(m, m.y * model_columns + c,
+             source >= x0 && source < model_columns ? old[static_cast<std::size_t>(source)] : U' ');
+  }
+}
+
+void edit(ScreenModel& m, char final_byte, int n) {
+  n = std::max(n, 1);
+  if (final_byte == 'L') shift_rows(m, m.y, model_rows, -n);
+  if (final_byte == 'M') shift_rows(m, m.y, model_rows, n);
+  if (final_byte == 'L' || final_byte == 'M') m.x = 0;
+  if (final_byte == 'P') shift_cells(m, n);
+  if (final_byte == '@') shift_cells(m, -n);
+}
+
+// RI: up a row, or at the top the whole screen moves down a line.
+void reverse_index(ScreenModel& m) {
+  if (m.y > 0) {
+    --m.y;
+    return;
+  }
+  shift_rows(m, 0, model_rows, -1);
+}
+
 std::vector<int> csi_numbers(const std::string& params) {
   std::vector<int> numbers{0};
   for (char ch : params) {
@@ -106,6 +156,9 @@ void csi(Feed& f, const std::string& params, char final_byte) {
     const int here = m.y * model_columns + m.x;
     return blank_cells(m, here, std::min(here + std::max(n[0], 1), (m.y + 1) * model_columns));
   }
+  if (final_byte == 'L' || final_byte == 'M' || final_byte == 'P' || final_byte == '@') {
+    return edit(m, final_byte, n[0]);
+  }
   if (final_byte == 'b') {
     for (int k = 0; k < std::max(n[0], 1); ++k) put_glyph(m, m.last_glyph);
     return;
@@ -150,6 +203,7 @@ void try_complete(Feed& f) {
     const std::size_t end = escape_end(p);
     if (end == std::string::npos) return;
     if (p[1] == '[') csi(f, p.substr(2, end - 2), p[end]);
+    if (p[1] == 'M') reverse_index(f.m);
     p.clear();
     return;
   }

@@ -34,7 +34,7 @@ struct TerminalHostState {
   std::int64_t found_empty_us = -1;
   std::int64_t clock_minute_start = -1;  // the realtime minute the next field is for
   std::int64_t minute_start_of_day = 0;  // its first second, in local seconds since midnight
-  int epoll_fd = -1;  // the set that waits for input; -1 not made yet, -2 none
+  int epoll_fd = -1;                     // the set that waits for input; -1 not made yet, -2 none
   InputDecoder decoder;
   std::vector<InputEvent> events;
   std::string out;

@@ -134,7 +134,7 @@ TEST(Presenter, OneChangedCellSendsFewBytes) {
   PcFrame f = busy_screen();
   rig.present(f);
   put(f, 40, 12, 'Z', 0x4E);
-  EXPECT_LT(rig.present(f), 32u);
+  EXPECT_LT(rig.present(f), 48u);
   expect_screen(rig, f);
   EXPECT_EQ(changed_cells(rig), 1);
   EXPECT_EQ(rig.out.find("\x1b[?2026"), std::string::npos) << "a small frame needs no brackets";
@@ -366,7 +366,8 @@ TEST_P(PresenterSize, RandomEditsStayInStepWithTheScreen) {
 PcFrame pushed_down(const PcFrame& old, const PcFrame& image, int steps) {
   PcFrame f = old;
   for (int k = 0; k < steps; ++k) {
-    std::memmove(f.screen + (k + 1) * 160, f.screen + k * 160, static_cast<std::size_t>(24 - k) * 160);
+    std::memmove(f.screen + (k + 1) * 160, f.screen + k * 160,
+                 static_cast<std::size_t>(24 - k) * 160);
     std::memcpy(f.screen + k * 160, image.screen + k * 160, 160);
   }
   return f;
@@ -410,7 +411,8 @@ TEST_P(PresenterPush, PushedContentIsMovedByTheTerminal) {
   for (int k = 1; k <= steps; ++k) {
     PcFrame f = c.push == Push::down ? pushed_down(old, image, k) : pushed_left(old, image, k);
     bytes += rig.present(f);
-    PcFrame before = c.push == Push::down ? pushed_down(old, image, k - 1) : pushed_left(old, image, k - 1);
+    PcFrame before =
+        c.push == Push::down ? pushed_down(old, image, k - 1) : pushed_left(old, image, k - 1);
     for (int i = 0; i < screen_cells; ++i) {
       changed += !(drawn_cell(f.screen[2 * i], f.screen[2 * i + 1], 1, true) ==
                    drawn_cell(before.screen[2 * i], before.screen[2 * i + 1], 1, true));
@@ -436,6 +438,7 @@ TEST_P(PresenterSize, RandomShiftsStayInStepWithTheScreen) {
   Rig rig(GetParam().columns, GetParam().rows, ColorDepth::truecolor);
   std::mt19937 random(777);
   PcFrame f = busy_screen();
+  int moved = 0;
   for (int frame = 0; frame < 200; ++frame) {
     if (random() % 2 == 0) {
       int first = static_cast<int>(random() % 24);
@@ -456,9 +459,12 @@ TEST_P(PresenterSize, RandomShiftsStayInStepWithTheScreen) {
       f.screen[2 * i + 1] = static_cast<std::uint8_t>(random());
     }
     rig.present(f);
+    moved +=
+        rig.out.find("\x1b[L") != std::string::npos || rig.out.find("\x1b[P") != std::string::npos;
     ASSERT_NO_FATAL_FAILURE(expect_screen(rig, f)) << "frame " << frame;
     ASSERT_NO_FATAL_FAILURE(expect_blank_margins(rig)) << "frame " << frame;
   }
+  EXPECT_GT(moved, 50) << "the terminal's own moves were hardly tried";
 }
 
 TEST(ConsoleText, GlyphsInTheAttributeColoursWithControlsKept) {

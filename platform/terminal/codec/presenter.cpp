@@ -239,7 +239,8 @@ void insert_line(Emitter& em, int first, int last) {
   em.out += "\x1b[L";
   if (x0 != 0) v.cursor_x = v.cursor_y = -1;
   for (int row = last; row >= first; --row) {
-    std::copy_n(&v.cells[(row - 1) * screen_columns], screen_columns, &v.cells[row * screen_columns]);
+    std::copy_n(&v.cells[(row - 1) * screen_columns], screen_columns,
+                &v.cells[row * screen_columns]);
   }
   std::fill_n(&v.cells[(first - 1) * screen_columns], screen_columns, blanked);
 }
@@ -286,8 +287,8 @@ constexpr int least_cells_moved = 8;
 // The run of cells in a row that the next frame shows one column further
 // left, where moving it saves the most cells: cells first..last go to
 // first-1..last-1.
-bool find_shifted_run(const DrawnCell* view_row, const DrawnCell* want_row, int columns,
-                      int& first, int& last) {
+bool find_shifted_run(const DrawnCell* view_row, const DrawnCell* want_row, int columns, int& first,
+                      int& last) {
   int best = least_cells_moved - 1, start = -1, gain = 0;
   for (int column = 1; column <= columns; ++column) {
     if (column < columns && want_row[column - 1] == view_row[column]) {
@@ -415,7 +416,8 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
   }
   DrawnCell wanted[screen_cells];
   for (int i = 0; i < screen_cells; ++i) {
-    wanted[i] = drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
+    wanted[i] =
+        drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
   }
   start_view(em);
   if (view.known) {
