@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/b/tests/test_slides[1]_tests.cmake")
-  include("/work/main/b/tests/test_slides[1]_tests.cmake")
-else()
-  add_test(test_slides_NOT_BUILT test_slides_NOT_BUILT)
-endif()

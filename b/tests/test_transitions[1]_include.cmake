@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/b/tests/test_transitions[1]_tests.cmake")
-  include("/work/main/b/tests/test_transitions[1]_tests.cmake")
-else()
-  add_test(test_transitions_NOT_BUILT test_transitions_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/b/tests/test_viewer[1]_tests.cmake")
-  include("/work/main/b/tests/test_viewer[1]_tests.cmake")
-else()
-  add_test(test_viewer_NOT_BUILT test_viewer_NOT_BUILT)
-endif()
