@@ -43,13 +43,31 @@ std::int16_t clamp16(std::int32_t value) {
 
 }  // namespace
 
+std::int64_t idle_wait_us(std::int64_t time_of_day_us, std::int64_t tick) {
+  const std::int64_t next_tick = until_next_tick(time_of_day_us);
+  const std::int64_t now_tick = time_of_day_us * ticks_per_day / us_per_day;
+  std::int64_t due_tick = std::min<std::int64_t>(tick, ticks_per_day);
+  if (tick == idle_for_input) due_tick = ticks_per_day;
+  else if (tick <= now_tick || tick - now_tick > max_idle_ticks) return next_tick;
+  const std::int64_t due_us = (due_tick * us_per_day + ticks_per_day - 1) / ticks_per_day;
+  return std::max(next_tick, due_us - time_of_day_us);
+}
+
+void idle_until_tick(TickCount tick) { pc_state().idle_tick = tick; }
+void idle_until_input() { pc_state().idle_tick = idle_for_input; }
+
 // Waiting up to the next tick lets a host sleep instead of spinning: the
-// callers poll against the tick clock, which cannot change before then.
+// callers poll against the tick clock, which cannot change before then. When
+// the caller said nothing is due for longer, the host sleeps that long.
 int key_waiting() {
   PcState& s = pc_state();
   host_present(s);
   pump_without_waiting();
-  if (s.keyboard.count == 0) host_pump_input(until_next_tick(host_time_of_day_us()));
+  const std::int64_t idle_tick = s.idle_tick;
+  s.idle_tick = -1;
+  if (s.keyboard.count > 0) return 1;
+  const std::int64_t now = host_time_of_day_us();
+  host_pump_input(idle_tick == -1 ? until_next_tick(now) : idle_wait_us(now, idle_tick));
   return s.keyboard.count > 0 ? 1 : 0;
 }
 

@@ -63,6 +63,19 @@ int key_waiting();
 // The next keyboard byte; a key without a character gives 0, then its scan
 // code. Waits when nothing is pending.
 std::uint8_t read_key();
+// The caller's word that nothing it does depends on the time before the tick
+// clock reads `tick`, unless input arrives: the next key_waiting() may then
+// wait that long instead of only to the next tick. It holds for that one call
+// and never past midnight. idle_until_input(): nothing is due at all.
+void idle_until_tick(TickCount tick);
+void idle_until_input();
+// Microseconds key_waiting() may wait at the given time of day when nothing
+// is due before the tick clock reads `tick`; idle_for_input: before midnight.
+// A tick already reached, or further ahead than any wait of the show (a
+// reading taken before midnight), allows only the wait to the next tick.
+inline constexpr std::int64_t idle_for_input = -2;
+inline constexpr std::int64_t max_idle_ticks = 65538;
+std::int64_t idle_wait_us(std::int64_t time_of_day_us, std::int64_t tick);
 TickCount read_ticks();
 void delay_ms(std::uint16_t milliseconds);
 

@@ -55,6 +55,9 @@ struct PcState {
   // Deadline of the last delay_ms, or -1 after anything else waited; lets a
   // run of delays keep its pace although presenting between them takes time.
   std::int64_t delay_pace_us = -1;
+  // The tick the next key_waiting() may wait for (or idle_for_input), or -1:
+  // only the next tick.
+  std::int64_t idle_tick = -1;
 };
 
 PcState& pc_state();

@@ -13,8 +13,9 @@ namespace korvel {
 void blank_screen() {
   set_console_background(0);
   clear_screen();
-  while (poll_input() != keys::f7) {
-    if (stop_requested() != 0) break;
+  for (;;) {
+    idle_until_input();
+    if (poll_input() == keys::f7 || stop_requested() != 0) break;
   }
   play_transition(background_image.bytes);
 }

@@ -44,6 +44,7 @@ KeyCode poll_input() {
 KeyCode wait_input(std::int32_t timeout) {
   TickCount start = read_ticks();
   for (;;) {
+    if (timeout >= 0) idle_until_tick(start + static_cast<TickCount>(timeout) + 1);
     const KeyCode code = poll_input();
     if (code != keys::none) return code;
     if (stop_requested() != 0) return keys::none;
@@ -55,6 +56,7 @@ KeyCode wait_input(std::int32_t timeout) {
 
 KeyCode poll_until_any() {
   for (;;) {
+    idle_until_input();
     const KeyCode code = poll_input();
     if (code != keys::none || stop_requested() != 0) return code;
   }

@@ -31,10 +31,22 @@ ViewerRun start_run() {
   return run;
 }
 
+// Until the next automatic step nothing but input changes the screen, so the
+// machine may sleep that long; with the scrolling paused, until input.
+void tell_idle_time(const ViewerRun& run) {
+  if (run.auto_advance != 1) {
+    idle_until_input();
+    return;
+  }
+  const auto delay = static_cast<TickCount>(std::max<std::int16_t>(slide_text.advance_delay, 0));
+  idle_until_tick(run.advance_tick + delay + 1);
+}
+
 // False when the last page has stood long enough without input. The wait
 // runs whatever the pause and the lock say.
 bool read_pass_input(ViewerRun& run) {
   if (run.top_line < run.max_top) {
+    tell_idle_time(run);
     run.key = poll_input();
     return true;
   }

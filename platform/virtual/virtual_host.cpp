@@ -41,6 +41,7 @@ struct VirtualState {
   std::string output;
   int hand_overs = 0;
   std::string handed_over;
+  std::int64_t last_wait_offered_us = 0;
 };
 
 VirtualState machine;
@@ -158,6 +159,7 @@ void host_present(const PcState&) { take_snapshots_before(machine.now_us + 1); }
 
 void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t began = machine.now_us;
+  if (max_wait_us > 0) machine.last_wait_offered_us = max_wait_us;
   take_snapshots_before(began + 1);
   if (!event_due()) machine.now_us += wait_step(max_wait_us);
   deliver_due_events();
@@ -179,9 +181,15 @@ void host_release() {}
 
 void host_standard_output(const char* text) { machine.output += text; }
 
+// The program learns of the stop while the screen still shows what it showed
+// at the stop's time, so snapshots due by then are taken now: no later wait
+// would take them.
 int host_stop_status() {
   const bool stopped = machine.stop_at_us >= 0 && machine.now_us >= machine.stop_at_us;
+  if (stopped) take_snapshots_before(machine.stop_at_us + 1);
   return stopped ? machine.stop_status : 0;
 }
+
+std::int64_t virtual_last_wait_offered_us() { return machine.last_wait_offered_us; }
 
 }  // namespace korvel

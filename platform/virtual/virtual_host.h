@@ -46,6 +46,9 @@ void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
 const std::vector<VirtualSnapshot>& virtual_snapshots();
+// The longest a keyboard poll last offered the host to wait, in microseconds
+// (a real terminal sleeps that long; the virtual clock still steps).
+std::int64_t virtual_last_wait_offered_us();
 // Everything written to standard output or echoed by the console after
 // release_screen(), as bytes.
 const std::string& virtual_output();

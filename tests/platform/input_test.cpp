@@ -218,3 +218,60 @@ TEST_F(Input, SnapshotsKeepTheBlinkMode) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// The wait key_waiting may take when told when something is next due. A tick
+// lasts 54925.4 us; the tick clock reads t from ceil(t * 86400e6 / 1573040) us.
+TEST(IdleWait, WaitsUntilTheDueTickAndNoLongerThanTheDay) {
+  const std::int64_t tick_us = 86'400'000'000 / 1573040;  // 54925, rounded down
+  struct Case {
+    const char* what;
+    std::int64_t time_of_day_us;
+    std::int64_t tick;
+    std::int64_t min_us, max_us;
+  };
+  const std::int64_t noon = 43'200'000'000;  // tick 786520 begins here exactly
+  const Case cases[] = {
+      {"the next tick itself", noon, 786521, tick_us, tick_us + 1},
+      {"forty ticks on", noon, 786560, 40 * tick_us, 40 * tick_us + 40},
+      {"a tick already reached", noon + 10, 786520, tick_us - 10, tick_us - 9},
+      {"a tick in the past", noon, 5, tick_us, tick_us + 1},
+      {"until input: to midnight", noon, idle_for_input, noon, noon},
+      {"beyond midnight is cut at midnight", 86'399'000'000, 1573040 + 30, 1'000'000, 1'000'000},
+      // A reading from before midnight seen after it must not hold the
+      // machine for a day.
+      {"a stale reading after midnight", 1000, 1573000, tick_us - 1000, tick_us - 999},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t wait = idle_wait_us(c.time_of_day_us, c.tick);
+    EXPECT_GE(wait, c.min_us) << c.what;
+    EXPECT_LE(wait, c.max_us) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// The run ends at the stop, so no later wait can take a snapshot due then.
+TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
+  virtual_reset();
+  reset_pc_state();
+  screen_memory()[0] = 'S';
+  virtual_snapshot_at(5000, "at-stop");
+  virtual_stop_at(5000, 0x100);
+  while (stop_requested() == 0) {
+    idle_until_input();
+    key_waiting();
+  }
+  ASSERT_EQ(virtual_snapshots().size(), 1u);
+  EXPECT_EQ(virtual_snapshots()[0].name, "at-stop");
+  EXPECT_EQ(virtual_snapshots()[0].screen[0], 'S');
+}
+
+}  // namespace
+}  // namespace korvel

@@ -269,3 +269,37 @@ TEST_F(ViewerLoopTest, TheTableHoldsTwentyFiveCodes) {
 
 }  // namespace
 }  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// Between automatic steps, while paused and on the last page, nothing but
+// input can change the screen: the viewer tells the machine how long it may
+// sleep, so a real terminal is not woken at every tick.
+TEST_F(ViewerTest, TellsTheMachineHowLongItMaySleep) {
+  const std::int64_t tick = tick_us(1);
+  struct Case {
+    const char* what;
+    std::vector<KeyCode> keys;  // typed at tick 1
+    std::int64_t min_us, max_us;
+  };
+  // Stopped at tick 10 of a text whose delay is 40.
+  const Case cases[] = {
+      {"until the next step", {}, 30 * tick, 32 * tick},
+      {"paused: until input", {keys::f9}, 3600LL * 1000000, 86'400'000'000},
+      {"last page: until the wait runs out", {keys::end}, 71 * tick, 73 * tick},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_machine(noon_us);
+    ASSERT_TRUE(load_text(numbered_text(2, 60, 10)));
+    for (KeyCode key : c.keys) virtual_key_at(half_tick_us(1), key);
+    virtual_stop_at(tick_us(10), 1);
+    run_viewer();
+    EXPECT_GE(virtual_last_wait_offered_us(), c.min_us);
+    EXPECT_LE(virtual_last_wait_offered_us(), c.max_us);
+  }
+}
+
+}  // namespace
+}  // namespace korvel::test
