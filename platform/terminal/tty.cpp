@@ -53,14 +53,20 @@ void restore_from_handler() {
   terminal_taken = 0;
 }
 
-void die_by(int signo) {
-  restore_from_handler();
+// The signal's own default action, from inside its handler (where the
+// signal is blocked until the handler returns).
+void raise_default(int signo) {
   signal(signo, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signo);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signo);
+}
+
+void die_by(int signo) {
+  restore_from_handler();
+  raise_default(signo);
 }
 
 void on_fatal_signal(int signo) {
@@ -92,12 +98,7 @@ void on_suspend_signal(int signo) {
   if (child_has_terminal != 0) return;
   if (terminal_taken == 0) {
     // Not in the show (at the prompt, say): stop as any program would.
-    signal(signo, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signo);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(signo);
+    raise_default(signo);
     install(signo, on_suspend_signal);
   } else {
     suspend_pending = 1;

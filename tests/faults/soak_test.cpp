@@ -7,15 +7,11 @@
 #include <random>
 #include <string>
 
-#include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/virtual_host.h"
-#include "render/attr_state.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"
-#include "transitions/transition.h"
-#include "viewer/viewer_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the address sanitizer's run-time library (not every compiler ships
@@ -58,14 +54,6 @@ void write_deck(const TempDir& dir) {
     }
     write_file(name + ".DET", text);
   }
-}
-
-void reset_machine(std::int64_t start_of_day_us) {
-  korvel::reset_pc_state();
-  korvel::virtual_reset(start_of_day_us);
-  korvel::reset_viewer_state();
-  korvel::reset_attr_state();
-  korvel::transition_state = korvel::TransitionState{};
 }
 
 // The keys a user may press at random; F2 (a real shell) and Esc (the end)

@@ -1,74 +1,28 @@
 // Runs the built korvel-headless on a deck made here and reads back what it
 // left: exit status, snapshot files and its standard output.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tests/support/headless_run.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 #include "tests/show/show_fixture.h"
 
-extern char** environ;
-
 namespace korvel {
 namespace {
 
+using korvel_test::headless_known;
+using korvel_test::read_file;
+using korvel_test::run_headless;
 using korvel_test::TempDir;
 using korvel_test::write_file;
 using korvel_test::write_slide;
 
-std::string read_all(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-#ifndef KORVEL_HEADLESS_BINARY
-#define KORVEL_HEADLESS_BINARY ""
-#endif
-
-struct HeadlessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The program's stdin is empty; its stdout and stderr go to files.
-HeadlessResult run_headless(const TempDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), KORVEL_HEADLESS_BINARY);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const std::string out_path = dir / "stdout";
-  const std::string err_path = dir / "stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  HeadlessResult run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = read_all(out_path);
-  run.err = read_all(err_path);
-  return run;
-}
-
 class HeadlessRun : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::string(KORVEL_HEADLESS_BINARY).empty()) {
+    if (!headless_known()) {
       GTEST_SKIP() << "the path of korvel-headless is not known to this build";
     }
     write_slide(dir, "one", 'A');
@@ -84,13 +38,13 @@ TEST_F(HeadlessRun, AScriptedShowLeavesItsSnapshotsAndEndsWithZero) {
              "at 2000 key F6\n"
              "at 4000 snap second\n"
              "at 5000 end\n");
-  HeadlessResult run = run_headless(
+  korvel_test::HeadlessRun run = run_headless(
       dir, {"--seed", "7", "--script", dir / "run.script", "--snapshots", dir / "out", dir / "*"});
   EXPECT_EQ(run.status, 0);
-  std::string cells = read_all(dir / "out/first.cells");
+  std::string cells = read_file(dir / "out/first.cells");
   ASSERT_EQ(cells.size(), 4000u);
   EXPECT_EQ(cells[3998], 'A');
-  std::string text = read_all(dir / "out/second.txt");
+  std::string text = read_file(dir / "out/second.txt");
   ASSERT_GE(text.size(), 81u);
   EXPECT_EQ(text.substr(text.size() - 81), std::string(80, 'B') + "\n");
   // The banner, in UTF-8 box characters, is what the user's terminal keeps.
@@ -119,7 +73,7 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
       {{"--version"}, 0, "korvel-headless ", ""},
   };
   for (const Case& c : cases) {
-    HeadlessResult run = run_headless(dir, c.args);
+    korvel_test::HeadlessRun run = run_headless(dir, c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_NE(run.out.find(c.in_output), std::string::npos) << c.args[0] << ": " << run.out;
     EXPECT_NE(run.err.find(c.in_error), std::string::npos) << c.args[0] << ": " << run.err;

@@ -4,20 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_machine.h"
+
 namespace korvel_test {
-
-// A fresh directory under the system's temporary folder, removed with its
-// content when the object goes.
-struct TempDir {
-  std::string path;  // ends without a slash
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-void write_file(const std::string& path, const std::string& bytes);
 
 // A background whose every cell is the character fill in attribute attr.
 void write_background(const std::string& path, char fill, unsigned char attr = 0x17);
@@ -28,9 +18,6 @@ void write_text(const std::string& path, int bright_background = 0);
 
 // name.DEB and name.DET in dir.
 void write_slide(const TempDir& dir, const std::string& name, char fill, int bright_background = 0);
-
-// A fresh virtual machine and fresh program-wide state, for every test.
-void reset_machine(std::int64_t start_time_of_day_us = 12LL * 3600 * 1000000);
 
 // The character and attribute of screen cell (column, row), both from 1.
 struct CellAt {

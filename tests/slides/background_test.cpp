@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "tests/slides/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korvel {
 namespace {
+
+using korvel_test::TempDir;
+using korvel_test::write_file;
 
 // Cells that run through every byte value, CR, LF and Ctrl-Z among them.
 std::string cell_bytes() {
@@ -39,7 +42,7 @@ TEST(LoadBackground, TakesTheCellsAfterSevenHeaderBytes) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     std::string cells = cell_bytes().substr(0, c.cell_count);
-    std::string path = dir.write("slide.deb", c.header + cells + c.trailer);
+    std::string path = write_file(dir / "slide.deb", c.header + cells + c.trailer);
     BackgroundImage image;
     std::memset(image.bytes, 0xEE, sizeof image.bytes);
     ASSERT_EQ(load_background(path.c_str(), image), c.loads);
@@ -51,10 +54,10 @@ TEST(LoadBackground, TakesTheCellsAfterSevenHeaderBytes) {
 
 TEST(LoadBackground, FailsWithoutARegularFile) {
   TempDir dir;
-  std::string fifo = (dir.path / "pipe.deb").string();
+  std::string fifo = dir / "pipe.deb";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   BackgroundImage image;
-  EXPECT_EQ(load_background((dir.path / "missing.deb").c_str(), image), 0);
+  EXPECT_EQ(load_background((dir / "missing.deb").c_str(), image), 0);
   EXPECT_EQ(load_background(dir.path.c_str(), image), 0);
   // A FIFO without a writer would block an ordinary open for good.
   EXPECT_EQ(load_background(fifo.c_str(), image), 0);

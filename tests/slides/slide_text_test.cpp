@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "render/attr_state.h"
-#include "tests/slides/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace korvel {
 namespace {
+
+using korvel_test::TempDir;
+using korvel_test::write_file;
 
 using namespace std::string_literals;
 
@@ -246,18 +249,19 @@ TEST_F(SlideTextTest, ReleaseClearsTheTable) {
 
 TEST_F(SlideTextTest, LoadsRegularFilesOnly) {
   TempDir dir;
-  std::string path = dir.write("slide.det", "2,10,3,21,23,0,0\r\nHello\r\nWorld\r\nagain\x1Ajunk");
+  std::string path =
+      write_file(dir / "slide.det", "2,10,3,21,23,0,0\r\nHello\r\nWorld\r\nagain\x1Ajunk");
   ASSERT_EQ(load_slide_text(path.c_str()), 1);
   EXPECT_EQ(header_values(), (std::vector<int>{2, 10, 3, 21, 23, 0, 0}));
   EXPECT_EQ(stored_lines(), (std::vector<std::string>{padded("Hello\n", 10), padded("World\n", 10),
                                                       padded("again", 10)}));
 
-  std::string fifo = (dir.path / "pipe.det").string();
+  std::string fifo = dir / "pipe.det";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(load_slide_text((dir.path / "missing.det").c_str()), 0);
+  EXPECT_EQ(load_slide_text((dir / "missing.det").c_str()), 0);
   EXPECT_EQ(load_slide_text(dir.path.c_str()), 0);
   EXPECT_EQ(load_slide_text(fifo.c_str()), 0);
-  EXPECT_EQ(load_slide_text(dir.write("bad.det", "2,10,3").c_str()), 0);
+  EXPECT_EQ(load_slide_text(write_file(dir / "bad.det", "2,10,3").c_str()), 0);
 }
 
 TEST_F(SlideTextTest, ReadsALargeFileWhole) {
@@ -265,7 +269,7 @@ TEST_F(SlideTextTest, ReadsALargeFileWhole) {
   // returns.
   TempDir dir;
   std::string bytes = "1,4,1,1,7,0,0\n" + std::string(300000, '\r') + "ab\ncd\n";
-  ASSERT_EQ(load_slide_text(dir.write("big.det", bytes).c_str()), 1);
+  ASSERT_EQ(load_slide_text(write_file(dir / "big.det", bytes).c_str()), 1);
   EXPECT_EQ(stored_lines(), (std::vector<std::string>{"ab\n ", "cd\n "}));
 }
 
