@@ -1,0 +1,26 @@
+// Runs of the built korvel-headless, as a separate process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace korvel_test {
+
+struct HeadlessRun {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
+  std::string out;
+  std::string err;
+};
+
+// korvel-headless with these arguments, its stdin empty, its output kept in
+// files of dir. A run that outlasts timeout_s (a hang) is killed and reported
+// with signal SIGKILL.
+HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int timeout_s = 30);
+
+// True when the build knows where korvel-headless is.
+bool headless_known();
+
+}  // namespace korvel_test
