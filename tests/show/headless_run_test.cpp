@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,30 @@ TEST_F(HeadlessRun, AScriptedShowLeavesItsSnapshotsAndEndsWithZero) {
   // The banner, in UTF-8 box characters, is what the user's terminal keeps.
   EXPECT_NE(run.out.find("\n\r \u250C\u2500\u2500"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\u2502  KORVEL Auto Display Version 3.5  \u2502"), std::string::npos);
+}
+
+// Snapshots every 25 virtual ms through two transitions and some keys: the
+// same seed and script give the same screens, byte for byte; another seed
+// plays other effects.
+TEST_F(HeadlessRun, TheSameSeedAndScriptGiveTheSameScreens) {
+  std::map<int, std::string> lines = {
+      {110, "key F6"}, {1210, "key PgDn"}, {1310, "key F1"}, {1410, "key x"}, {2100, "end"}};
+  for (int t = 0; t <= 2000; t += 25) lines[t] = "snap s" + std::to_string(t);
+  std::string script;
+  for (const auto& [t, line] : lines) script += "at " + std::to_string(t) + " " + line + "\n";
+  write_file(dir / "run.script", script);
+  auto screens = [&](const char* seed, const std::string& out) {
+    run_headless(
+        dir, {"--seed", seed, "--script", dir / "run.script", "--snapshots", dir / out, dir / "*"});
+    std::string all;
+    for (int t = 0; t <= 2000; t += 25)
+      all += read_file(dir / (out + "/s" + std::to_string(t) + ".cells"));
+    return all;
+  };
+  const std::string first = screens("11", "a");
+  ASSERT_EQ(first.size(), 81u * 4000u);
+  EXPECT_EQ(screens("11", "b"), first);
+  EXPECT_NE(screens("12", "c"), first);
 }
 
 TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
