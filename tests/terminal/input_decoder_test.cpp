@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"esc breaks a sequence", "\x1b[1\x1b[A", {ext(0x48)}},
         Case{"utf-8 to cp437",
              "\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xc2\xa0",
-             {key(0x82), key(0xC4), key(0x01), key(0xFF)}},
+             {key(0x82), key(0xC4), key(0xFF)}},
+        // U+2190 is the picture of byte 0x1B: typed, it must not end the show.
+        Case{"pictures of control bytes are no keys",
+             "\xe2\x86\x90\xe2\x99\xaa\xe2\x97\x98\xe2\x8c\x82x",
+             {key('x')}},
         Case{"utf-8 without a pc glyph dropped", "\xe2\x82\xac\xf0\x9f\x98\x80!", {key('!')}},
         Case{"broken utf-8 dropped", "\xc3x\xa9\xff", {key('x')}},
         Case{"sgr mouse presses",

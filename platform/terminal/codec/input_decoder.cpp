@@ -271,7 +271,9 @@ void utf8_next(Context& c, std::uint8_t byte, DecoderState& next) {
   if (--d.continuation > 0) return;
   next = S::ground;
   int pc = d.code_point >= 0x80 ? cp437_from_unicode(d.code_point) : -1;
-  if (pc > 0) emit_key(c, static_cast<KeyCode>(pc));
+  // The pictures of the control bytes (the arrow of ESC, the note of CR) are
+  // characters typed, never the Esc, Enter or Tab keys: there is no such key.
+  if (pc >= 0x20 && pc != 0x7F) emit_key(c, static_cast<KeyCode>(pc));
 }
 
 void collect(InputDecoder& d, std::uint8_t byte, DecoderState& next) {
