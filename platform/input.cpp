@@ -47,8 +47,10 @@ std::int64_t idle_wait_us(std::int64_t time_of_day_us, std::int64_t tick) {
   const std::int64_t next_tick = until_next_tick(time_of_day_us);
   const std::int64_t now_tick = time_of_day_us * ticks_per_day / us_per_day;
   std::int64_t due_tick = std::min<std::int64_t>(tick, ticks_per_day);
-  if (tick == idle_for_input) due_tick = ticks_per_day;
-  else if (tick <= now_tick || tick - now_tick > max_idle_ticks) return next_tick;
+  if (tick == idle_for_input)
+    due_tick = ticks_per_day;
+  else if (tick <= now_tick || tick - now_tick > max_idle_ticks)
+    return next_tick;
   const std::int64_t due_us = (due_tick * us_per_day + ticks_per_day - 1) / ticks_per_day;
   return std::max(next_tick, due_us - time_of_day_us);
 }
