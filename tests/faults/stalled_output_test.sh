@@ -17,7 +17,9 @@ make_slide B B 2f "$STD_HEADER" 50
 stall_log=$E2E_DIR/stall.log
 start_korvel "$stall_log" 3 2000 "$REAL_KORVEL" --colors 24bit 'deck/*.DEB'
 wait_until 5 "the stall to begin" eval '[[ $(pane_flag alternate_on) == 1 ]]'
-send F6
+# F9 pauses slide B's scrolling, so its first page stands however long the
+# stall and a busy machine hold things up.
+send F6 F9
 wait_until 10 "the stall to end" test -s "$stall_log"
 queued=$(awk '{print $2}' "$stall_log")
 ((queued > 0)) || fail "the show wrote nothing while the terminal did not read"
