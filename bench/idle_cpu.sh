@@ -27,11 +27,22 @@ WINDOW=${2:-10}
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-idle.XXXXXX")
 SOCKET=korvel-idle-$$
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+# `script` outlives the tmux server it ran in, and korvel with it: end each
+# korvel this run started.
+stop_korvels() {
+  local pid_file
+  for pid_file in "$DIR"/*.pid; do
+    [ -f "$pid_file" ] && { kill "$(cat "$pid_file")" 2>/dev/null || true; }
+  done
+  return 0
+}
 cleanup() {
+  stop_korvels
   tmx kill-server >/dev/null 2>&1 || true
   rm -rf "$DIR"
 }
 next_server() {
+  stop_korvels
   tmx kill-server >/dev/null 2>&1 || true
   SOCKET=korvel-idle-$$-$1
 }
