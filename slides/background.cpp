@@ -1,10 +1,10 @@
 #include "slides/background.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "slides/regular_file.h"
 
 namespace korvel {
 
@@ -29,12 +29,9 @@ int read_exactly(int fd, std::uint8_t* out, std::size_t count, off_t offset) {
 }  // namespace
 
 int load_background(const char* path, BackgroundImage& image) {
-  // O_NONBLOCK keeps a FIFO or a device from stalling the show at open.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open_regular_file(path);
   if (fd < 0) return 0;
-  struct stat info;
-  int ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) ok = read_exactly(fd, image.bytes, sizeof image.bytes, image_offset);
+  int ok = read_exactly(fd, image.bytes, sizeof image.bytes, image_offset);
   if (close(fd) != 0) ok = 0;
   return ok;
 }

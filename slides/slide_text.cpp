@@ -1,7 +1,5 @@
 #include "slides/slide_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <iterator>
 
 #include "render/attr_state.h"
+#include "slides/regular_file.h"
 
 namespace korvel {
 
@@ -205,14 +204,8 @@ std::uint8_t* read_text_file(int fd, std::size_t& size) {
 }  // namespace
 
 int load_slide_text(const char* path) {
-  // O_NONBLOCK keeps a FIFO or a device from stalling the show at open.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open_regular_file(path);
   if (fd < 0) return 0;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return 0;
-  }
   std::size_t size = 0;
   std::uint8_t* bytes = read_text_file(fd, size);
   close(fd);

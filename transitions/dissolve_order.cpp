@@ -31,7 +31,7 @@ void cast_ray(OrderBuilder& builder, int degrees) {
     const int column = static_cast<int>(std::floor(centre_column + d * right + whole_number_slack));
     if (row < 0 || row >= screen_rows || column < 0 || column >= screen_columns) return;
     const int cell = row * screen_columns + column;
-    if (builder.taken[cell] || builder.count == screen_cells) continue;
+    if (builder.taken[cell]) continue;
     builder.taken[cell] = true;
     builder.order[builder.count++] = static_cast<std::uint16_t>(2 * cell);
   }

@@ -79,6 +79,8 @@ void finish_pass(ViewerRun& run) {
   if (slide_text.advance_delay < 0) slide_text.advance_delay = 0;
   move_cursor(1, 1);
   if (run.auto_advance == 1) automatic_step(run);
+  // While paused clock_tick keeps the last step's reading, so an input on the
+  // last page may have set advance_tick past it; it is pulled back to it.
   if (run.advance_tick > run.clock_tick) run.advance_tick = run.clock_tick;
   run.top_line = clamp_top(run.top_line, run.max_top);
 }

@@ -68,8 +68,11 @@ TEST_F(PageViewTest, NumbersThePageOfTheWindowsLastLine) {
     reset_render_world();
     load_numbered(std::to_string(c.page_lines) + ",20,1,1,7,0,0", 120);
     show_page(static_cast<std::int16_t>(c.top));
-    std::string footer = screen_text(1, c.page_lines + 1, 20);
-    EXPECT_NE(footer.find(c.label), std::string::npos) << footer;
+    // Centred in the 20 columns, the odd space on the right.
+    const std::size_t margin = (20 - c.label.size()) / 2;
+    std::string footer = std::string(margin, ' ') + c.label;
+    footer.resize(20, ' ');
+    EXPECT_EQ(screen_text(1, c.page_lines + 1, 20), footer);
     std::string first = std::string("L").append(std::to_string(c.top)).append(" ");
     EXPECT_EQ(screen_text(1, 1, static_cast<int>(first.size())), first);
   }

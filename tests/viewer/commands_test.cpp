@@ -197,6 +197,15 @@ TEST_F(CommandsTest, BlinkFollowsTheFlagNotTheMode) {
   toggle_blink();
   EXPECT_EQ(viewer_state.blink_flag, 1);
   EXPECT_EQ(pc_state().blink_mode, 1);
+  // A mode set behind the flag's back: the flag alone decides the next one.
+  set_blink_mode(0);
+  toggle_blink();
+  EXPECT_EQ(viewer_state.blink_flag, 0);
+  EXPECT_EQ(pc_state().blink_mode, 0);
+  set_blink_mode(1);
+  toggle_blink();
+  EXPECT_EQ(viewer_state.blink_flag, 1);
+  EXPECT_EQ(pc_state().blink_mode, 1);
 }
 
 }  // namespace
