@@ -17,10 +17,18 @@ constexpr std::int64_t us_per_day = 86'400'000'000;
 // this small; after a longer hold-up the next delay counts from now.
 constexpr std::int64_t pace_slack_us = 20'000;
 
+std::int64_t tick_at(std::int64_t time_of_day_us) {
+  return time_of_day_us * ticks_per_day / us_per_day;
+}
+
+// The first microsecond of the day at which the tick clock reads `tick`.
+std::int64_t tick_start_us(std::int64_t tick) {
+  return (tick * us_per_day + ticks_per_day - 1) / ticks_per_day;
+}
+
 // Microseconds from the time of day until the tick clock next moves on.
 std::int64_t until_next_tick(std::int64_t time_of_day_us) {
-  const std::int64_t tick = time_of_day_us * ticks_per_day / us_per_day;
-  const std::int64_t next_us = ((tick + 1) * us_per_day + ticks_per_day - 1) / ticks_per_day;
+  const std::int64_t next_us = tick_start_us(tick_at(time_of_day_us) + 1);
   return std::max<std::int64_t>(next_us - time_of_day_us, 1);
 }
 
@@ -45,14 +53,13 @@ std::int16_t clamp16(std::int32_t value) {
 
 std::int64_t idle_wait_us(std::int64_t time_of_day_us, std::int64_t tick) {
   const std::int64_t next_tick = until_next_tick(time_of_day_us);
-  const std::int64_t now_tick = time_of_day_us * ticks_per_day / us_per_day;
+  const std::int64_t now_tick = tick_at(time_of_day_us);
   std::int64_t due_tick = std::min<std::int64_t>(tick, ticks_per_day);
   if (tick == idle_for_input)
     due_tick = ticks_per_day;
   else if (tick <= now_tick || tick - now_tick > max_idle_ticks)
     return next_tick;
-  const std::int64_t due_us = (due_tick * us_per_day + ticks_per_day - 1) / ticks_per_day;
-  return std::max(next_tick, due_us - time_of_day_us);
+  return std::max(next_tick, tick_start_us(due_tick) - time_of_day_us);
 }
 
 void idle_until_tick(TickCount tick) { pc_state().idle_tick = tick; }
@@ -82,9 +89,7 @@ std::uint8_t read_key() {
   return keyboard_pop();
 }
 
-TickCount read_ticks() {
-  return static_cast<TickCount>(host_time_of_day_us() * ticks_per_day / us_per_day);
-}
+TickCount read_ticks() { return static_cast<TickCount>(tick_at(host_time_of_day_us())); }
 
 // Present before sleeping, so every step of an effect is seen. A stop under
 // way makes the rest of an effect finish at once.

@@ -18,6 +18,13 @@ void keyboard_append(std::uint8_t byte) {
   ++k.count;
 }
 
+// Kept within 32 bits however much piles up; the read clamps to the driver's 16.
+std::int32_t add_motion(std::int32_t total, int delta) {
+  constexpr std::int32_t limit = 1 << 30;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{total} + delta, -limit, limit));
+}
+
 }  // namespace
 
 PcState& pc_state() { return state; }
@@ -43,13 +50,9 @@ void keyboard_push_key(KeyCode code) {
 }
 
 void mouse_add_motion(int dx, int dy) {
-  // Kept within 32 bits; the read clamps to the driver's 16.
-  constexpr std::int32_t limit = 1 << 30;
   MouseState& m = state.mouse;
-  m.motion_x = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{m.motion_x} + dx, -limit, limit));
-  m.motion_y = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{m.motion_y} + dy, -limit, limit));
+  m.motion_x = add_motion(m.motion_x, dx);
+  m.motion_y = add_motion(m.motion_y, dy);
 }
 
 void mouse_add_press(int button) {

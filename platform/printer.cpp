@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -115,7 +116,7 @@ bool wait_writable() {
     const std::int64_t left = give_up - real_ms();
     if (left <= 0) return false;
     pollfd p{printer.fd, POLLOUT, 0};
-    const int slice = static_cast<int>(left < stall_slice_ms ? left : stall_slice_ms);
+    const int slice = static_cast<int>(std::min<std::int64_t>(left, stall_slice_ms));
     if (poll(&p, 1, slice) > 0) return true;
   }
 }

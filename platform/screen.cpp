@@ -1,5 +1,6 @@
 // The text screen and the console, as the PC's video services and its
 // teletype output behave.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
@@ -72,8 +73,6 @@ bool rect_valid(int l, int t, int r, int b) {
   return 1 <= l && l <= r && r <= screen_columns && 1 <= t && t <= b && b <= screen_rows;
 }
 
-int clamp_to(int value, int high) { return value < 1 ? 1 : (value > high ? high : value); }
-
 }  // namespace
 
 std::uint8_t* screen_memory() { return pc_state().screen; }
@@ -93,8 +92,8 @@ void show_cursor() { pc_state().console.cursor_visible = true; }
 // memory; it is held to the nearest cell instead.
 void move_cursor(int column, int row) {
   ConsoleState& console = pc_state().console;
-  console.cursor_column = clamp_to(column, screen_columns);
-  console.cursor_row = clamp_to(row, screen_rows);
+  console.cursor_column = std::clamp(column, 1, screen_columns);
+  console.cursor_row = std::clamp(row, 1, screen_rows);
 }
 
 void set_console_attr(std::uint8_t attribute) { pc_state().console.attribute = attribute; }

@@ -28,12 +28,10 @@ void child_spawn_attributes(posix_spawnattr_t& attributes, bool new_group) {
   posix_spawnattr_setflags(&attributes, flags);
 }
 
-bool wait_for_child(pid_t pid) {
+void wait_for_child(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
 }
 
 }  // namespace korvel

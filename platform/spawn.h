@@ -13,8 +13,8 @@ namespace korvel {
 // group of its own, so the terminal's Ctrl-C does not reach it.
 void child_spawn_attributes(posix_spawnattr_t& attributes, bool new_group);
 
-// Waits for the child, retrying when a signal interrupts the wait. Returns
-// false when the child is gone for another reason.
-bool wait_for_child(pid_t pid);
+// Waits for the child, retrying when a signal interrupts the wait (the
+// program's own handlers are installed without SA_RESTART).
+void wait_for_child(pid_t pid);
 
 }  // namespace korvel

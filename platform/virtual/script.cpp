@@ -242,13 +242,11 @@ bool read_at(Reader& r, std::string_view rest) {
     return r.fail("at " + std::to_string(ms) + " goes back before " + std::to_string(r.clock_ms));
   }
   r.clock_ms = ms;
-  std::string_view command_rest = rest;
-  const std::string_view command = next_word(command_rest);
-  return command.empty() || read_command(r, command, command_rest);
+  const std::string_view command = next_word(rest);
+  return command.empty() || read_command(r, command, rest);
 }
 
-bool read_line(Reader& r, std::string_view text) {
-  std::string_view rest = text;
+bool read_line(Reader& r, std::string_view rest) {
   const std::string_view word = next_word(rest);
   if (word.empty()) return true;
   if (r.ended) return r.fail("nothing may follow 'end'");

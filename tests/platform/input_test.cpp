@@ -257,6 +257,31 @@ TEST(IdleWait, WaitsUntilTheDueTickAndNoLongerThanTheDay) {
 namespace korvel {
 namespace {
 
+// What the caller said is due holds for the next key_waiting() only; after
+// it, a poll may wait no longer than the next tick again.
+TEST(IdleWait, TheCallersWordHoldsForOneKeyWaiting) {
+  reset_pc_state();
+  virtual_reset(43'200'000'000);  // tick 786520 begins here exactly
+  const std::int64_t tick_us = 86'400'000'000 / 1573040;
+  idle_until_tick(786520 + 40);
+  EXPECT_EQ(key_waiting(), 0);
+  EXPECT_GE(virtual_last_wait_offered_us(), 39 * tick_us);
+  EXPECT_LE(virtual_last_wait_offered_us(), 40 * tick_us + 40);
+  EXPECT_EQ(key_waiting(), 0);
+  EXPECT_LE(virtual_last_wait_offered_us(), tick_us + 1);
+  idle_until_input();
+  EXPECT_EQ(key_waiting(), 0);
+  EXPECT_GE(virtual_last_wait_offered_us(), 43'200'000'000 - 2 * virtual_poll_step_us - 1);
+  EXPECT_EQ(key_waiting(), 0);
+  EXPECT_LE(virtual_last_wait_offered_us(), tick_us + 1);
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
 // The run ends at the stop, so no later wait can take a snapshot due then.
 TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
   virtual_reset();

@@ -122,9 +122,32 @@ TEST_F(Printer, ACommandThatExitsAtOnceNeitherHangsNorKills) {
   for (const char* dest : {"|true", "|/nonexistent/printer", "|"}) {
     printer_set_destination(dest);
     send(std::string(70000, 'p'));
+    printer_end_job();
+    send(std::string(70000, 'q'));  // the next job tries the command again
     printer_close();
   }
-  SUCCEED();
+  // Still alive, and a working printer after them gets every byte.
+  const std::string file = path("after");
+  const std::string dest = "|tee " + file;
+  printer_set_destination(dest.c_str());
+  send(listing_bytes);
+  printer_close();
+  EXPECT_EQ(file_text(file), listing_bytes);
+}
+
+// A command that could not start is tried again with the next job, not
+// given up for the rest of the show.
+TEST_F(Printer, ACommandThatCouldNotStartIsTriedAgainNextJob) {
+  const std::string command = path("printer");
+  const std::string dest = "|" + command;
+  printer_set_destination(dest.c_str());
+  send("lost");
+  printer_end_job();
+  std::ofstream(command) << "#!/bin/sh\ncat > " << path("out") << "\n";
+  ASSERT_EQ(chmod(command.c_str(), 0755), 0);
+  send("kept");
+  printer_close();
+  EXPECT_EQ(file_text(path("out")), "kept");
 }
 
 TEST_F(Printer, AStalledReaderIsGivenUpAtOnceOnAStopAndTakenBackWhenItDrains) {
