@@ -55,8 +55,7 @@ void present_now(const PcState& s) {
   next.bells = 0;
   if (!h.out.empty() && !write_to_tty(h.out)) {
     // Part of the frame may be on the terminal: know nothing, send all next time.
-    h.view = TerminalView{};
-    h.last_frame_valid = false;
+    forget_what_is_shown();
     return;
   }
   h.last_frame = next;
@@ -94,20 +93,22 @@ void push_events(const std::vector<InputEvent>& events) {
 // is not late, and an idle pass makes no read calls at all.
 constexpr std::int64_t fresh_look_us = 1000;
 
-// Decodes whatever the terminal has sent; true when it gave any event.
-bool take_input() {
+// Decodes whatever the terminal has sent; true when it gave any event. One
+// clock reading serves the whole look: the reads take microseconds, far
+// below the Esc wait, and an earlier mark of the empty read only makes the
+// next look come sooner.
+bool take_input(std::int64_t now) {
   TerminalHostState& h = terminal_host();
   h.events.clear();
-  const std::int64_t now = monotonic_now_us();
   if (h.found_empty_us < 0 || now - h.found_empty_us >= fresh_look_us) {
     std::uint8_t buffer[512];
     ssize_t n = 0;
     while ((n = read(h.tty, buffer, sizeof buffer)) > 0) {
-      decode_input(h.decoder, buffer, static_cast<std::size_t>(n), monotonic_now_us(), h.events);
+      decode_input(h.decoder, buffer, static_cast<std::size_t>(n), now, h.events);
     }
-    h.found_empty_us = monotonic_now_us();
+    h.found_empty_us = now;
   }
-  decode_idle(h.decoder, monotonic_now_us(), escape_timeout_us, h.events);
+  decode_idle(h.decoder, now, escape_timeout_us, h.events);
   push_events(h.events);
   return !h.events.empty();
 }
@@ -135,13 +136,15 @@ int input_epoll() {
   TerminalHostState& h = terminal_host();
   if (h.epoll_fd >= 0) return h.epoll_fd;
   h.epoll_fd = epoll_create1(EPOLL_CLOEXEC);
+  // Without a set, poll for good rather than try to make one at every wait.
+  if (h.epoll_fd < 0) return h.epoll_fd = -2;
   for (int fd : {wake_fd(), h.tty}) {
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
-    if (h.epoll_fd >= 0 && epoll_ctl(h.epoll_fd, EPOLL_CTL_ADD, fd, &event) != 0) {
+    if (epoll_ctl(h.epoll_fd, EPOLL_CTL_ADD, fd, &event) != 0) {
       close(h.epoll_fd);
-      h.epoll_fd = -2;  // poll instead, for good
+      return h.epoll_fd = -2;
     }
   }
   return h.epoll_fd;
@@ -246,8 +249,8 @@ void host_pump_input(std::int64_t max_wait_us) {
   repaint_if(handle_signals());
   const std::int64_t deadline = monotonic_now_us() + std::max<std::int64_t>(max_wait_us, 0);
   for (;;) {
-    if (terminal_host().taken && take_input()) return;
-    std::int64_t now = monotonic_now_us();
+    const std::int64_t now = monotonic_now_us();
+    if (terminal_host().taken && take_input(now)) return;
     if (now >= deadline || stop_signal_number() != 0) return;
     wait_for_input(now, wake_up_time(now, deadline));
     repaint_if(handle_signals());

@@ -150,12 +150,6 @@ termios raw_mode(const termios& cooked) {
   return raw;
 }
 
-void forget_what_is_shown(TerminalHostState& h) {
-  h.view = TerminalView{};
-  h.last_frame_valid = false;
-  h.found_empty_us = -1;
-}
-
 void suspend() {
   TerminalHostState& h = host_state;
   bool was_taken = h.taken;
@@ -168,6 +162,12 @@ void suspend() {
 }  // namespace
 
 TerminalHostState& terminal_host() { return host_state; }
+
+void forget_what_is_shown() {
+  host_state.view = TerminalView{};
+  host_state.last_frame_valid = false;
+  host_state.found_empty_us = -1;
+}
 
 void reset_terminal_host() { host_state = TerminalHostState{}; }
 
@@ -203,7 +203,7 @@ void take_terminal() {
   terminal_taken = 1;
   write_to_tty(bytes);
   read_size(h);
-  forget_what_is_shown(h);
+  forget_what_is_shown();
 }
 
 void give_terminal_back() {
@@ -213,7 +213,7 @@ void give_terminal_back() {
   tcsetattr(h.tty, TCSADRAIN, &h.saved);
   h.taken = false;
   terminal_taken = 0;
-  forget_what_is_shown(h);
+  forget_what_is_shown();
 }
 
 bool handle_signals() {
@@ -234,7 +234,7 @@ bool handle_signals() {
   if (resize_pending != 0) {
     resize_pending = 0;
     if (h.taken) read_size(h);
-    forget_what_is_shown(h);
+    forget_what_is_shown();
     repaint = true;
   }
   return repaint && h.taken;

@@ -49,6 +49,8 @@ std::int64_t monotonic_now_us();
 void take_terminal();
 // Everything take_terminal changed, undone.
 void give_terminal_back();
+// What the terminal shows is unknown from now on: the next present sends all.
+void forget_what_is_shown();
 // The whole buffer to the terminal; false when it could not all be written.
 bool write_to_tty(const std::string& bytes);
 

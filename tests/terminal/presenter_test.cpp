@@ -199,14 +199,12 @@ TEST(Presenter, SwitchingBlinkPhaseOrModeRepaintsOnlyBitSevenCells) {
     rig.present(f);
     expect_screen(rig, f);
     for (int i = 0; i < screen_cells; ++i) {
-      int x = i % 80;
-      int y = i / 80;
-      if (rig.model.touched[static_cast<std::size_t>(y * 80 + x)]) {
+      if (rig.model.touched[static_cast<std::size_t>(i)]) {
         EXPECT_TRUE(f.screen[2 * i + 1] & 0x80) << "cell " << i << " repainted";
       }
     }
   }
-  EXPECT_TRUE(frame_blinks(f) == (f.blink_mode == 1));
+  EXPECT_EQ(frame_blinks(f), f.blink_mode == 1);
 }
 
 TEST(Presenter, AllCharacterBytesBecomeGlyphsNeverControls) {
@@ -246,16 +244,7 @@ TEST_P(PresenterSize, ScreenIsCentredOrCroppedWithoutGarbling) {
   EXPECT_TRUE(rig.model.cursor_visible);
   EXPECT_EQ(rig.model.x, x_offset(rig) + 2);
   EXPECT_EQ(rig.model.y, y_offset(rig) + 1);
-  // Nothing but the blank margin around the centred screen.
-  for (int y = 0; y < rig.caps.rows; ++y) {
-    for (int x = 0; x < rig.caps.columns; ++x) {
-      bool inside = x >= x_offset(rig) && x < x_offset(rig) + 80 && y >= y_offset(rig) &&
-                    y < y_offset(rig) + 25;
-      if (!inside) {
-        EXPECT_EQ(rig.model.at(x, y).bg, test::default_colour);
-      }
-    }
-  }
+  expect_blank_margins(rig);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PresenterSize,
@@ -472,7 +461,6 @@ TEST(ConsoleText, GlyphsInTheAttributeColoursWithControlsKept) {
   const char text[] = "Hi\r\n\x01\xDB";
   encode_console_text(text, sizeof text - 1, 0x1F, true, ColorDepth::truecolor, out);
   TerminalModel model(10, 3);
-  model.sync_depth = 1;  // the main screen is not drawn in frames
   model.feed(out);
   ASSERT_TRUE(model.faults.empty()) << model.faults.front();
   EXPECT_EQ(model.at(0, 0), (ModelCell{U'H', 0xFFFFFF, 0x0000AA}));

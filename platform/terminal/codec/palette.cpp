@@ -18,13 +18,8 @@ constexpr std::uint8_t cube_level(int step) {
   return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
 }
 
+// An xterm palette entry from 16 up: the colour cube, then the greys.
 constexpr Rgb xterm_rgb(int index) {
-  if (index < 16) {
-    int ansi = index & 7;
-    int pc = 0;
-    while (pc_to_ansi[pc] != ansi) ++pc;
-    return vga[pc | (index & 8)];
-  }
   if (index < 232) {
     int n = index - 16;
     return {cube_level(n / 36), cube_level(n / 6 % 6), cube_level(n % 6)};
@@ -67,8 +62,6 @@ bool contains(const char* text, const char* word) {
 }  // namespace
 
 Rgb pc_colour_rgb(int colour) { return vga[colour & 15]; }
-
-Rgb xterm_colour_rgb(int index) { return xterm_rgb(index & 255); }
 
 int xterm_index_of_pc_colour(int colour) { return xterm_table.index[colour & 15]; }
 

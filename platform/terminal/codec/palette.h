@@ -17,10 +17,6 @@ struct Rgb {
 // The VGA palette of the PC colours 0-15 (6 is brown, not dark yellow).
 Rgb pc_colour_rgb(int colour);
 
-// The colour of an xterm 256-colour palette entry (16-231 the cube, 232-255
-// the greys; 0-15 as the PC colours of the same ANSI name).
-Rgb xterm_colour_rgb(int index);
-
 // The cube or grey entry closest to a PC colour. The first 16 entries are
 // left out: terminals let users redefine them.
 int xterm_index_of_pc_colour(int colour);
