@@ -76,6 +76,16 @@ keys() {
   done
 }
 
+# The transition is over once the text's first page stands in the pane.
+wait_first_page() {
+  for _ in $(seq 200); do
+    tmx capture-pane -p -t idle:0.0 2>/dev/null | grep -qF 'of a text that is longer' && return 0
+    sleep 0.05
+  done
+  echo "idle_cpu.sh: the first page never showed" >&2
+  exit 1
+}
+
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
@@ -98,7 +108,7 @@ run_case() {
   next_server "$name"
   tmx new-session -d -s idle -x 80 -y 25 \
     "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
-  sleep 2.5  # the transition and the first page
+  wait_first_page
   keys "$@"
   sleep 1
   measure "$name"

@@ -40,9 +40,7 @@ int open_master() {
   dup2(slave, 1);
   dup2(slave, 2);
   if (slave > 2) close(slave);
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const std::int64_t now = std::int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
+  const std::int64_t now = steady_now_us();  // clock_gettime is async-signal-safe
   ssize_t ignored = write(time_fd, &now, sizeof now);
   (void)ignored;
   execv(argv[0], argv);

@@ -140,12 +140,6 @@ TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));
 }
 
-std::string screen_string(const std::string& cells) {
-  std::string text;
-  for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
-  return text;
-}
-
 // An interpreter that cannot be started: its message stands on the screen
 // until the transition paints the slide over it, and the show goes on.
 TEST_F(BrokenDeck, AnInterpreterThatCannotStartLeavesItsMessageThenTheSlide) {

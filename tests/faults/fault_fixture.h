@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/deck_bytes.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_machine.h"
 
 namespace korvel_faults {
 
+using korvel_test::background_bytes;
 using korvel_test::headless_known;
 using korvel_test::HeadlessRun;
 using korvel_test::read_file;
@@ -18,14 +20,13 @@ using korvel_test::run_headless;
 using korvel_test::TempDir;
 using korvel_test::write_file;
 
-// The 4007 bytes of a background whose every cell is fill in attr.
-std::string background_bytes(std::uint8_t fill, std::uint8_t attr);
-
 // The screen memory of snapshot `name` written by a run into dir/snaps.
 std::string snapshot_cells(const TempDir& dir, const std::string& name);
 
-// Character and attribute of cell (column, row), both from 1, of 4000 bytes.
+// The character of cell (column, row), both from 1, of 4000 bytes.
 std::uint8_t char_at(const std::string& cells, int column, int row);
-std::uint8_t attr_at(const std::string& cells, int column, int row);
+
+// The characters of those cells alone, row after row.
+std::string screen_string(const std::string& cells);
 
 }  // namespace korvel_faults

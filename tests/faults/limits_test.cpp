@@ -34,12 +34,6 @@ std::string long_text() {
   return text;
 }
 
-std::string screen_string(const std::string& cells) {
-  std::string text;
-  for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
-  return text;
-}
-
 // 61 slides, each its own background (so a snapshot tells which slide is
 // up) and the same long text: the list keeps the first 60, F6 walks through
 // all of them and back to the first, End shows the last stored line.

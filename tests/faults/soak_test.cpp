@@ -179,12 +179,13 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
   options.has_seed = true;
   options.patterns = {dir / "S*"};
   ASSERT_EQ(korvel::run_program(options), 0);
-  // Slides after midnight (from the seventh snapshot on), by their corner.
+  // Slides after midnight (from the seventh snapshot on), by their corner;
+  // the first of them sets where the counting starts.
   int changes = 0;
-  std::uint8_t last = 0;
+  int last = -1;
   for (const korvel::VirtualSnapshot& shot : korvel::virtual_snapshots()) {
     if (shot.at_us <= 35 * us_per_s) continue;
-    if (shot.screen[0] != last) ++changes;
+    if (last >= 0 && shot.screen[0] != last) ++changes;
     last = shot.screen[0];
   }
   EXPECT_GE(changes, 4) << "the slides stopped moving on after midnight";

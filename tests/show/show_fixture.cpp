@@ -2,19 +2,20 @@
 
 #include <string>
 
+#include "tests/support/deck_bytes.h"
+
 namespace korvel_test {
 
-void write_background(const std::string& path, char fill, unsigned char attr) {
-  std::string bytes("\xFD\x00\xB8\x00\x00\xA0\x0F", 7);
-  for (int cell = 0; cell < 2000; ++cell) {
-    bytes += fill;
-    bytes += static_cast<char>(attr);
-  }
-  write_file(path, bytes);
-}
+namespace {
 
 void write_text(const std::string& path, int bright_background) {
   write_file(path, "1,80,1,1,7," + std::to_string(bright_background) + ",0\nHello\nWorld\n");
+}
+
+}  // namespace
+
+void write_background(const std::string& path, char fill, unsigned char attr) {
+  write_file(path, background_bytes(static_cast<std::uint8_t>(fill), attr));
 }
 
 void write_slide(const TempDir& dir, const std::string& name, char fill, int bright_background) {

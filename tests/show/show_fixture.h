@@ -12,11 +12,9 @@ namespace korvel_test {
 // A background whose every cell is the character fill in attribute attr.
 void write_background(const std::string& path, char fill, unsigned char attr = 0x17);
 
-// A text of one window line at the top left, 80 cells wide, with the given
+// name.DEB and name.DET in dir: the background all fill, and a text of one
+// window line at the top left, 80 cells wide, with the given
 // bright-background field.
-void write_text(const std::string& path, int bright_background = 0);
-
-// name.DEB and name.DET in dir.
 void write_slide(const TempDir& dir, const std::string& name, char fill, int bright_background = 0);
 
 // The character and attribute of screen cell (column, row), both from 1.

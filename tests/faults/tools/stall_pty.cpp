@@ -31,6 +31,7 @@ struct Relay {
   long relayed = 0;
   bool stalled = false;
   bool stall_done = false;
+  bool input_open = true;  // false once this program's own input has ended
   long stall_end_ms = 0;
   const char* log = nullptr;
 };
@@ -79,11 +80,16 @@ void relay(Relay& r) {
   for (;;) {
     begin_stall_if_due(r);
     end_stall_if_due(r);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {r.master, short(r.stalled ? 0 : POLLIN), 0}};
-    int timeout = r.stalled ? static_cast<int>(r.stall_end_ms - now_ms()) : -1;
-    if (poll(fds, 2, timeout < 0 && r.stalled ? 0 : timeout) < 0 && errno != EINTR) return;
-    if ((fds[0].revents & POLLIN) && !copy_some(STDIN_FILENO, r.master, nullptr)) {
-      fds[0].fd = -1;
+    pollfd fds[2] = {{r.input_open ? STDIN_FILENO : -1, POLLIN, 0},
+                     {r.master, short(r.stalled ? 0 : POLLIN), 0}};
+    // While stalled, wake when the stall is due to end; otherwise only for data.
+    long timeout = r.stalled ? r.stall_end_ms - now_ms() : -1;
+    if (poll(fds, 2, r.stalled && timeout < 0 ? 0 : static_cast<int>(timeout)) < 0 &&
+        errno != EINTR) {
+      return;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP)) && !copy_some(STDIN_FILENO, r.master, nullptr)) {
+      r.input_open = false;
     }
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       if (!copy_some(r.master, STDOUT_FILENO, &r.relayed)) return;
