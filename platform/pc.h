@@ -103,6 +103,15 @@ void printer_write(std::uint8_t byte);
 // could not be started.
 int run_command_interpreter();
 
+// ---- What the show is showing ------------------------------------------
+
+// The slide sequence names each slide as it starts it (index from 0 of
+// count, its background file) and the page view each page it draws (its
+// first line, the window's lines, the text's lines). Nothing of the show
+// depends on them; a host may record them or show them elsewhere.
+void note_slide(int index, int count, const char* background_path);
+void note_page(int top_line, int page_lines, int line_count);
+
 // ---- The host's side of starting and ending ----------------------------
 
 // After the screen has been restored at the end: from here on the console

@@ -31,6 +31,25 @@ PcState& pc_state() { return state; }
 
 void reset_pc_state() { state = PcState{}; }
 
+void note_slide(int index, int count, const char* background_path) {
+  ShowPosition& p = state.position;
+  p.slide_index = index;
+  p.slide_count = count;
+  p.background_path = background_path;
+  ++p.slide_changes;
+}
+
+void note_page(int top_line, int page_lines, int line_count) {
+  ShowPosition& p = state.position;
+  if (p.top_line == top_line && p.page_lines == page_lines && p.line_count == line_count &&
+      p.page_changes != 0)
+    return;
+  p.top_line = top_line;
+  p.page_lines = page_lines;
+  p.line_count = line_count;
+  ++p.page_changes;
+}
+
 // A full queue drops the keystroke, as the PC's keyboard buffer does.
 void keyboard_push(std::uint8_t byte) {
   if (keyboard_has_room(1)) keyboard_append(byte);

@@ -38,6 +38,19 @@ struct MouseState {
   int ratio_vertical = 16;
 };
 
+// Where the show stands, as note_slide and note_page last said; `changes`
+// counts the notes, so a host can tell that something moved.
+struct ShowPosition {
+  int slide_index = -1;
+  int slide_count = 0;
+  std::string background_path;
+  int top_line = 0;
+  int page_lines = 0;
+  int line_count = 0;
+  std::uint32_t slide_changes = 0;
+  std::uint32_t page_changes = 0;
+};
+
 struct PcState {
   std::uint8_t screen[screen_bytes] = {};
   ConsoleState console;
@@ -58,6 +71,7 @@ struct PcState {
   // The tick the next key_waiting() may wait for (or idle_for_input), or -1:
   // only the next tick.
   std::int64_t idle_tick = -1;
+  ShowPosition position;
 };
 
 PcState& pc_state();

@@ -54,6 +54,7 @@ void show_page(std::int16_t top) {
   std::uint8_t footer[screen_columns + 1];
   build_footer(footer, label, length, header.line_width);
   render_line_at(header.left_column, header.top_row + page_lines, footer);
+  note_page(top, page_lines, slide_text.line_count);
 }
 
 }  // namespace korvel

@@ -38,6 +38,7 @@ void run_show(const ShowList& list) {
   int current = 0;
   while (stop_requested() == 0) {
     if (!load_slide(list.entries[current])) return;
+    note_slide(current, list.count, list.entries[current].c_str());
     apply_blink_mode(slide_text.header);
     play_transition(background_image.bytes);
     KeyCode result = run_viewer();
