@@ -13,6 +13,7 @@
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "render/attr_state.h"
+#include "render/drawn_lines.h"
 #include "render/page_view.h"
 #include "slides/slide_text.h"
 #include "viewer/print_listing.h"
@@ -36,6 +37,17 @@ std::vector<std::string> stored_lines() {
   std::vector<std::string> lines;
   for (int i = 0; i < slide_text.line_count; ++i)
     lines.emplace_back(reinterpret_cast<const char*>(slide_text.lines[i]));
+  return lines;
+}
+
+// The lines as the listing should read them: a drawn line ends where its
+// drawing found its end.
+std::vector<std::string> lines_as_drawn(std::vector<std::string> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int end = drawn_line_end(static_cast<int>(i));
+    check(end < static_cast<int>(lines[i].size()), "a drawn end past the line");
+    if (end >= 0) lines[i].resize(static_cast<std::size_t>(end));
+  }
   return lines;
 }
 
@@ -89,7 +101,7 @@ void check_shape(const std::string& listing, int line_count) {
 }
 
 // A few pages, as a viewer might have shown them, so that the listing sees
-// lines both as loaded and as the renderer rewrote them.
+// lines both as loaded and as drawn.
 void draw_some_pages(std::size_t size) {
   const int max_top = slide_text.line_count - slide_text.header.page_lines;
   show_page(0);
@@ -105,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reset_attr_state();
   release_slide_text();
   if (!parse_slide_text(data, size)) return 0;
+  start_text_view(slide_text.header);
   draw_some_pages(size);
   const std::vector<std::string> before = stored_lines();
   listing.clear();
@@ -113,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   printer_capture_to(nullptr);
   check(stored_lines() == before, "printing changed the text");
   check_shape(listing, slide_text.line_count);
-  check(listing == expected_listing(before), "a listing that differs from its lines");
+  check(listing == expected_listing(lines_as_drawn(before)),
+        "a listing that differs from its lines");
   release_slide_text();
   return 0;
 }

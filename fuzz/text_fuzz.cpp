@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int loaded = parse_slide_text(data, size);
   check(loaded == 0 || loaded == 1);
   if (loaded) {
+    start_text_view(slide_text.header);
     check_loaded_text();
     draw_every_page();
   }

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -102,6 +104,30 @@ void printer_write(std::uint8_t byte);
 // line on the user's terminal and waits for it. 1 when it ran, 0 when it
 // could not be started.
 int run_command_interpreter();
+
+// ---- Files --------------------------------------------------------------
+
+// Only a regular file is ever read: a FIFO or a device could stall the show.
+enum class FileStatus { ok, missing, not_regular, unreadable, too_large };
+
+// What went wrong, as a few words for a message ("no such file", ...).
+const char* file_status_text(FileStatus status);
+
+// The first bytes of the regular file at path, at most `limit` of them, and no
+// further than the first block that holds `stop_byte` (-1: none), into `out`.
+// A file longer than `limit` is read up to `limit` and reported as ok unless
+// `refuse_longer` is set (then too_large, and `out` holds those bytes).
+FileStatus read_file(const char* path, std::size_t limit, int stop_byte,
+                     std::vector<std::uint8_t>& out, bool refuse_longer = false);
+
+// True when path names a regular file.
+bool is_regular_file(const char* path);
+
+// The names of the regular files in `directory` (a path ending in `/`, or
+// empty for the current directory) that match `pattern`, in byte order.
+// Only `*` and `?` are wildcards, and letters match in any case; an
+// unreadable directory has no files.
+std::vector<std::string> find_files(const std::string& directory, const std::string& pattern);
 
 // ---- What the show is showing ------------------------------------------
 

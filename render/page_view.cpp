@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/pc.h"
+#include "render/attr_state.h"
+#include "render/drawn_lines.h"
 #include "render/render_line.h"
 #include "slides/slide_text.h"
 
@@ -41,13 +43,19 @@ bool window_in_table(std::int32_t top, std::int32_t page_lines) {
 
 }  // namespace
 
+void start_text_view(const SlideHeader& header) {
+  attr_state.attribute = static_cast<std::uint8_t>(header.default_attr & 0xFF);
+  forget_drawn_lines();
+}
+
 void show_page(std::int16_t top) {
   const SlideHeader& header = slide_text.header;
   std::int32_t page_lines = header.page_lines;
   // Lines outside the table would be read from nowhere: draw nothing then.
   if (!window_in_table(top, page_lines)) return;
   for (std::int32_t i = 0; i < page_lines; ++i) {
-    render_line_at(header.left_column, header.top_row + i, slide_text.lines[top + i]);
+    int end = render_line_at(header.left_column, header.top_row + i, slide_text.lines[top + i]);
+    note_line_drawn(top + i, end);
   }
   char label[label_capacity];
   int length = page_label(label, top, page_lines);

@@ -1,12 +1,9 @@
 #include "show/collect.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
-#include <strings.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/pc.h"
 
 namespace korvel {
 
@@ -19,11 +16,6 @@ std::string with_slashes(std::string text) {
   return text;
 }
 
-bool is_regular_file(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // The directory a split path lives in, as the file system reads it. A drive
 // prefix has no meaning here, so "X:" is just the name of a directory.
 std::string directory_text(const PathParts& parts) {
@@ -32,28 +24,10 @@ std::string directory_text(const PathParts& parts) {
   return dir;
 }
 
-// Only `*` and `?` are wildcards in a pattern; brackets are plain characters.
-std::string fnmatch_pattern(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '[' || c == ']') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-// The regular files of dir whose names match, in byte order of the name.
-std::vector<std::string> matching_files(const std::string& dir, const std::string& pattern) {
-  std::vector<std::string> names;
-  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return names;
-  while (const dirent* entry = readdir(stream)) {
-    if (fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0) continue;
-    if (is_regular_file(dir + entry->d_name)) names.emplace_back(entry->d_name);
-  }
-  closedir(stream);
-  std::sort(names.begin(), names.end());
-  return names;
+bool same_letters(const std::string& a, const std::string& b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -90,7 +64,7 @@ CollectResult collect_pattern(const std::string& pattern, ShowList& list) {
   if (search.size() > max_path_length) return CollectResult::too_long;
   PathParts parts = split_path(search);
   std::string dir = directory_text(parts);
-  for (const std::string& name : matching_files(dir, fnmatch_pattern(parts.base + ".DEB"))) {
+  for (const std::string& name : find_files(dir, parts.base + ".DEB")) {
     if (list.count >= show_list_capacity) break;
     std::string path = dir + name;
     if (path.size() > max_path_length) return CollectResult::too_long;
@@ -105,13 +79,12 @@ std::string text_path_for(const std::string& background_path) {
   PathParts parts = split_path("./" + background_path);
   std::string dir = parts.directory.substr(2);
   std::string exact = dir + parts.base + ".DET";
-  if (is_regular_file(exact)) return exact;
+  if (is_regular_file(exact.c_str())) return exact;
   std::string lower = dir + parts.base + ".det";
-  if (is_regular_file(lower)) return lower;
+  if (is_regular_file(lower.c_str())) return lower;
   std::string wanted = parts.base + ".DET";
-  std::vector<std::string> names = matching_files(dir, fnmatch_pattern(wanted));
-  for (const std::string& name : names) {
-    if (strcasecmp(name.c_str(), wanted.c_str()) == 0) return dir + name;
+  for (const std::string& name : find_files(dir, wanted)) {
+    if (same_letters(name, wanted)) return dir + name;
   }
   return exact;
 }

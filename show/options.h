@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_host.h"
+#include "platform/color_depth.h"
 
 namespace korvel {
 

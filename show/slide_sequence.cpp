@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "render/page_view.h"
 #include "show/collect.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
@@ -38,6 +39,7 @@ void run_show(const ShowList& list) {
   int current = 0;
   while (stop_requested() == 0) {
     if (!load_slide(list.entries[current])) return;
+    start_text_view(slide_text.header);
     note_slide(current, list.count, list.entries[current].c_str());
     apply_blink_mode(slide_text.header);
     play_transition(background_image.bytes);

@@ -1,39 +1,31 @@
 #include "slides/background.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "slides/regular_file.h"
+#include <cstring>
+#include <vector>
 
 namespace korvel {
 
 BackgroundImage background_image;
 
-namespace {
-
-constexpr off_t image_offset = 7;
-
-// Reads exactly `count` bytes from `offset` on; 0 when the file ends first.
-int read_exactly(int fd, std::uint8_t* out, std::size_t count, off_t offset) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t got = pread(fd, out + done, count - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return 0;
-    done += static_cast<std::size_t>(got);
-  }
+int parse_background(const std::uint8_t* bytes, std::size_t size, BackgroundImage& image) {
+  if (size < background_file_size) return 0;
+  std::memcpy(image.bytes, bytes + background_header_size, sizeof image.bytes);
   return 1;
 }
 
-}  // namespace
+BackgroundLoad read_background(const char* path, BackgroundImage& image) {
+  std::vector<std::uint8_t> bytes;
+  BackgroundLoad load;
+  load.file = read_file(path, background_file_size, -1, bytes);
+  load.size = bytes.size();
+  if (load.file != FileStatus::ok) return load;
+  load.result = parse_background(bytes.data(), bytes.size(), image) ? BackgroundResult::ok
+                                                                    : BackgroundResult::too_short;
+  return load;
+}
 
 int load_background(const char* path, BackgroundImage& image) {
-  int fd = open_regular_file(path);
-  if (fd < 0) return 0;
-  int ok = read_exactly(fd, image.bytes, sizeof image.bytes, image_offset);
-  if (close(fd) != 0) ok = 0;
-  return ok;
+  return read_background(path, image).result == BackgroundResult::ok;
 }
 
 }  // namespace korvel

@@ -13,14 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "deck/slide_check.h"
+#include "slides/background.h"
+#include "slides/slide_text.h"
 #include "tools/deck_canvas.h"
-#include "tools/deck_check.h"
 #include "tools/deck_designs.h"
 #include "tools/deck_text.h"
 
 namespace {
 
 using namespace korvel::deck;
+using korvel::bsave_header;
 
 enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end };
 
@@ -86,13 +89,16 @@ bool make_text(const std::string& source_path, std::string& bytes, Window& windo
     std::fprintf(stderr, "make_demo_deck: cannot read %s\n", source_path.c_str());
     return false;
   }
-  TextFileInfo info;
-  if (!build_text_file(source, bytes, error) || !read_text_file(bytes, info)) {
+  korvel::SlideTextFile text;
+  if (!build_text_file(source, bytes, error) ||
+      !korvel::parse_text_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                               text)) {
     if (error.empty()) error = "the header is not seven comma-separated numbers";
     std::fprintf(stderr, "make_demo_deck: %s: %s\n", source_path.c_str(), error.c_str());
     return false;
   }
-  window = Window{info.header[0], info.header[1], info.header[2], info.header[3]};
+  const korvel::SlideHeader& h = text.header;
+  window = Window{h.page_lines, h.line_width, h.top_row, h.left_column};
   return true;
 }
 
@@ -105,13 +111,9 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
          write_file(base + ".DEB", background_bytes(draw_picture(slide.picture, window)));
 }
 
-int check(const std::string& directory) {
-  std::vector<std::string> problems = check_deck(directory);
-  for (const std::string& problem : problems) {
-    std::fprintf(stderr, "make_demo_deck: %s\n", problem.c_str());
-  }
-  return problems.empty() ? 0 : 1;
-}
+// The slides as the show would take them from the folder, checked as
+// `korvel-deck check DIR/*.DEB` checks them.
+int check(const std::string& directory) { return check_patterns({directory + "/*.DEB"}, stderr); }
 
 int usage() {
   std::fprintf(stderr,

@@ -12,14 +12,15 @@
 #include "viewer/notice.h"
 #include "viewer/print_listing.h"
 #include "viewer/shell_command.h"
+#include "viewer/viewer_state.h"
 
 namespace korvel {
 
 namespace {
 
 void change_delay(int by) {
-  const int delay = slide_text.advance_delay + by;
-  slide_text.advance_delay = static_cast<std::int16_t>(std::min<int>(delay, max_advance_delay));
+  const int delay = viewer_state.advance_delay + by;
+  viewer_state.advance_delay = static_cast<std::int16_t>(std::min<int>(delay, max_advance_delay));
 }
 
 void move_top(ViewerRun& run, int by) {
@@ -30,7 +31,7 @@ void do_nothing(ViewerRun&) {}
 void end_show(ViewerRun& run) { run.result = keys::escape; }
 void previous_slide(ViewerRun& run) { run.result = keys::f5; }
 void next_slide(ViewerRun& run) { run.result = keys::f6; }
-void reset_speed(ViewerRun& run) { slide_text.advance_delay = run.saved_delay; }
+void reset_speed(ViewerRun&) { viewer_state.advance_delay = slide_text.advance_delay; }
 void faster(ViewerRun&) { change_delay(-2); }
 void slower(ViewerRun&) { change_delay(+2); }
 void help(ViewerRun&) { show_help_panel(); }

@@ -4,6 +4,7 @@
 
 #include "platform/pc.h"
 #include "platform/printer.h"
+#include "render/drawn_lines.h"
 #include "slides/slide_text.h"
 
 namespace korvel {
@@ -18,16 +19,17 @@ constexpr int lines_per_sheet = 55;
 
 // From an ESC to the next 'm' or 'M', whatever lies between; at the line's
 // end when there is none.
-const std::uint8_t* skip_escape(const std::uint8_t* p) {
-  while (*p != 0 && *p != 'm' && *p != 'M') ++p;
+const std::uint8_t* skip_escape(const std::uint8_t* p, const std::uint8_t* end) {
+  while (p != end && *p != 0 && *p != 'm' && *p != 'M') ++p;
   return p;
 }
 
-void print_line(const std::uint8_t* line) {
-  for (const std::uint8_t* p = line; *p != 0; ++p) {
+// The line as far as `end` (nullptr: to its NUL).
+void print_line(const std::uint8_t* line, const std::uint8_t* end) {
+  for (const std::uint8_t* p = line; p != end && *p != 0; ++p) {
     if (*p == escape) {
-      p = skip_escape(p);
-      if (*p == 0) break;
+      p = skip_escape(p, end);
+      if (p == end || *p == 0) break;
     } else {
       printer_write(*p < 0x20 ? ' ' : *p);
     }
@@ -38,13 +40,14 @@ void print_line(const std::uint8_t* line) {
 
 }  // namespace
 
-// The lines are printed as they stand now: a line the renderer has drawn
+// The lines are printed as they read now: a line the page view has drawn
 // ends where its line feed was, one never drawn still holds it and its
 // padding.
 void print_listing() {
   const int count = slide_text.line_count;
   for (int i = 0; i < count - 1; ++i) {
-    print_line(slide_text.lines[i]);
+    const int end = drawn_line_end(i);
+    print_line(slide_text.lines[i], end < 0 ? nullptr : slide_text.lines[i] + end);
     if (i > 0 && i % lines_per_sheet == 0) printer_write(form_feed);
   }
   printer_write(form_feed);

@@ -22,7 +22,7 @@ std::int16_t clamp_top(int top, std::int16_t max_top) {
 // carries the colour state on, so the count of draws shows on the screen.
 ViewerRun start_run() {
   ViewerRun run;
-  run.saved_delay = slide_text.advance_delay;
+  viewer_state.advance_delay = slide_text.advance_delay;
   const int spare = slide_text.line_count - slide_text.header.page_lines;
   run.max_top = static_cast<std::int16_t>(std::max(spare, 0));
   show_page(0);
@@ -38,7 +38,7 @@ void tell_idle_time(const ViewerRun& run) {
     idle_until_input();
     return;
   }
-  const auto delay = static_cast<TickCount>(std::max<std::int16_t>(slide_text.advance_delay, 0));
+  const auto delay = static_cast<TickCount>(std::max<std::int16_t>(viewer_state.advance_delay, 0));
   idle_until_tick(run.advance_tick + delay + 1);
 }
 
@@ -50,7 +50,7 @@ bool read_pass_input(ViewerRun& run) {
     run.key = poll_input();
     return true;
   }
-  const std::int32_t wait = 2 * std::int32_t{slide_text.advance_delay};
+  const std::int32_t wait = 2 * std::int32_t{viewer_state.advance_delay};
   run.key = wait_input(wait);
   if (run.key == keys::none) return false;
   run.advance_tick = read_ticks();
@@ -62,7 +62,7 @@ bool read_pass_input(ViewerRun& run) {
 void automatic_step(ViewerRun& run) {
   run.clock_tick = read_ticks();
   if (run.advance_tick > run.clock_tick) run.advance_tick = run.clock_tick;
-  const auto delay = static_cast<TickCount>(slide_text.advance_delay);
+  const auto delay = static_cast<TickCount>(viewer_state.advance_delay);
   if (run.clock_tick - run.advance_tick <= delay) return;
   run.top_line = clamp_top(run.top_line + 1, run.max_top);
   run.advance_tick = run.clock_tick;
@@ -76,7 +76,7 @@ void handle_key(ViewerRun& run) {
 }
 
 void finish_pass(ViewerRun& run) {
-  if (slide_text.advance_delay < 0) slide_text.advance_delay = 0;
+  if (viewer_state.advance_delay < 0) viewer_state.advance_delay = 0;
   move_cursor(1, 1);
   if (run.auto_advance == 1) automatic_step(run);
   // While paused clock_tick keeps the last step's reading, so an input on the

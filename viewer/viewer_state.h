@@ -9,6 +9,9 @@ struct ViewerState {
   std::uint8_t mouse_present = 0;   // set at start-up from mouse_reset()
   std::uint16_t keyboard_lock = 0;  // only F3 changes it; kept across slides
   std::uint8_t blink_flag = 1;      // 1: bit 7 blinks; 0: bright backgrounds
+  // The scrolling pace in force, in ticks: the slide's own when its viewer
+  // starts, then as the speed keys change it.
+  std::int16_t advance_delay = 0;
 };
 inline ViewerState viewer_state;
 

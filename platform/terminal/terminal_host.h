@@ -1,9 +1,9 @@
 // Set-up of the terminal host, called by the korvel program's main().
 #pragma once
 
-namespace korvel {
+#include "platform/color_depth.h"
 
-enum class ColorDepth { automatic, truecolor, palette256, basic16 };
+namespace korvel {
 
 struct TerminalOptions {
   ColorDepth colors = ColorDepth::automatic;

@@ -14,10 +14,12 @@ void load_numbered(const std::string& header, int count) {
   std::string bytes = header + "\n";
   for (int i = 0; i < count; ++i) bytes.append("L").append(std::to_string(i)).append("\n");
   ASSERT_EQ(parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 1);
+  start_text_view(slide_text.header);
 }
 
 void load_bytes(const std::string& bytes) {
   ASSERT_EQ(parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 1);
+  start_text_view(slide_text.header);
 }
 
 bool row_untouched(int row) {
@@ -32,6 +34,20 @@ class PageViewTest : public ::testing::Test {
   void SetUp() override { reset_render_world(); }
   void TearDown() override { release_slide_text(); }
 };
+
+TEST_F(PageViewTest, ANewTextStartsInItsDefaultColourKeepingBoldAndBlink) {
+  attr_state = AttrState{0x42, 0x08, 0x80};
+  const std::string bytes = "1,4,1,1,279,0,0\n";  // 279 = 0x117
+  // Reading a text changes no colour; starting to show it does.
+  ASSERT_EQ(parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 1);
+  EXPECT_EQ(attr_state.attribute, 0x42);
+  start_text_view(slide_text.header);
+  EXPECT_EQ(attr_state.attribute, 0x17);
+  EXPECT_EQ(attr_state.bold_bit, 0x08);
+  EXPECT_EQ(attr_state.blink_bit, 0x80);
+  load_bytes("1,4,1,1,-1,0,0\n");
+  EXPECT_EQ(attr_state.attribute, 0xFF);
+}
 
 TEST_F(PageViewTest, DrawsTheWindowAndTheFooterOnly) {
   load_numbered("20,40,3,21,23,0,0", 30);

@@ -115,42 +115,38 @@ TEST_F(RenderLineTest, ColourChangesMidLineAndTheLineEndIsCut) {
   slide_text.header.line_width = 20;
   attr_state.attribute = 0x17;
   std::vector<std::uint8_t> line = stored_line("Hello \x1B[31mWorld\n  ");
-  render_line(1, 1, line.data());
+  EXPECT_EQ(render_line(1, 1, line.data()), 16);
   EXPECT_EQ(screen_text(1, 1, 20), "Hello World         ");
   for (int i = 0; i < 20; ++i) EXPECT_EQ(attr_at(i), i < 6 ? 0x17 : 0x14) << "cell " << i;
-  EXPECT_EQ(as_text(line), "Hello \x1B[31mWorld\0  "s);
+  EXPECT_EQ(as_text(line), "Hello \x1B[31mWorld\n  "s);
   EXPECT_EQ(attr_state.attribute, 0x14);
 }
 
-struct RewriteCase {
+struct LineEndCase {
   const char* name;
   std::string bytes;
   int width;
   std::string shown;
-  std::string stored_after;
+  int end;  // where the drawing found the line's end, or -1
 };
 
-TEST_F(RenderLineTest, RewritesWhatItReachesAndNothingElse) {
-  const RewriteCase cases[] = {
-      {"tab", "a\tb\n  ", 6, "a b   ", "a b\0  "s},
-      {"carriage return", "ab\rcd", 5, "ab   ", "ab\0cd"s},
-      {"only the first line end", "a\nb\n", 4, "a   ", "a\0b\n"s},
-      {"nothing after the NUL", "ab\0XY"s, 5, "ab   ", "ab\0XY"s},
-      {"line end behind the last cell", "ABCDE\t\n", 5, "ABCDE", "ABCDE\t\n"},
-      {"escape bytes are not rewritten", "\x1B[\t\x1B[3\rZ\n", 3, "Z  ", "\x1B[\t\x1B[3\rZ\0"s},
-      {"control and high bytes shown", "\x01\x7F\xB0\xFF\x1A\n", 6, "\x01\x7F\xB0\xFF\x1A ",
-       "\x01\x7F\xB0\xFF\x1A\0"s},
+TEST_F(RenderLineTest, FindsTheLineEndItReachesAndLeavesTheLineAlone) {
+  const LineEndCase cases[] = {
+      {"tab", "a\tb\n  ", 6, "a b   ", 3},
+      {"carriage return", "ab\rcd", 5, "ab   ", 2},
+      {"only the first line end", "a\nb\n", 4, "a   ", 1},
+      {"nothing after the NUL", "ab\0XY"s, 5, "ab   ", -1},
+      {"line end behind the last cell", "ABCDE\t\n", 5, "ABCDE", -1},
+      {"escapes take line ends as parameters", "\x1B[\t\x1B[3\rZ\n", 3, "Z  ", 8},
+      {"control and high bytes shown", "\x01\x7F\xB0\xFF\x1A\n", 6, "\x01\x7F\xB0\xFF\x1A ", 5},
   };
-  for (const RewriteCase& c : cases) {
+  for (const LineEndCase& c : cases) {
     SCOPED_TRACE(c.name);
     slide_text.header.line_width = static_cast<std::int16_t>(c.width);
     std::vector<std::uint8_t> line = stored_line(c.bytes);
-    render_line(1, 1, line.data());
+    EXPECT_EQ(render_line(1, 1, line.data()), c.end);
     EXPECT_EQ(screen_text(1, 1, c.width), c.shown);
-    EXPECT_EQ(as_text(line), c.stored_after);
-    // Drawn again from the rewritten form, the cells are the same.
-    render_line(1, 2, line.data());
-    EXPECT_EQ(screen_text(1, 2, c.width), c.shown);
+    EXPECT_EQ(as_text(line), c.bytes);
   }
 }
 
@@ -169,7 +165,7 @@ TEST_F(RenderLineTest, NoWidthDrawsAndReadsNothing) {
     slide_text.header.line_width = width;
     attr_state = AttrState{0x17, 0, 0};
     std::vector<std::uint8_t> line = stored_line("\x1B[1;5m\tA\n");
-    render_line(1, 1, line.data());
+    EXPECT_EQ(render_line(1, 1, line.data()), -1);
     EXPECT_EQ(attr_state.attribute, 0x17);
     EXPECT_EQ(attr_state.bold_bit, 0);
     EXPECT_EQ(as_text(line), "\x1B[1;5m\tA\n");

@@ -223,19 +223,6 @@ TEST_F(SlideTextTest, ReadsAtMost3999Lines) {
   EXPECT_EQ(stored(3998), padded("3998\n", 8));
 }
 
-TEST_F(SlideTextTest, SetsTheAttributeAndKeepsBoldAndBlink) {
-  attr_state = AttrState{0x42, 0x08, 0x80};
-  ASSERT_EQ(parse("1,4,1,1,279,0,0\n"), 1);  // 279 = 0x117
-  EXPECT_EQ(attr_state.attribute, 0x17);
-  EXPECT_EQ(attr_state.bold_bit, 0x08);
-  EXPECT_EQ(attr_state.blink_bit, 0x80);
-  ASSERT_EQ(parse("1,4,1,1,-1,0,0\n"), 1);
-  EXPECT_EQ(attr_state.attribute, 0xFF);
-  // A refused header leaves the colour alone.
-  ASSERT_EQ(parse("1,4,1,1,23 ,0,0\n"), 0);
-  EXPECT_EQ(attr_state.attribute, 0xFF);
-}
-
 TEST_F(SlideTextTest, ReleaseClearsTheTable) {
   ASSERT_EQ(parse("2,4,1,1,7,0,0\na\nb\nc\n"), 1);
   // A second load without a release in between must not leak the first.

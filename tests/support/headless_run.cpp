@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <utility>
+
 extern char** environ;
 
 #ifndef KORVEL_HEADLESS_BINARY
 #define KORVEL_HEADLESS_BINARY ""
+#endif
+#ifndef KORVEL_DECK_BINARY
+#define KORVEL_DECK_BINARY ""
 #endif
 
 namespace korvel_test {
@@ -33,8 +38,11 @@ int wait_or_kill(pid_t pid, int timeout_s) {
 
 }  // namespace
 
-HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int timeout_s) {
-  args.insert(args.begin(), KORVEL_HEADLESS_BINARY);
+namespace {
+
+HeadlessRun run_program(const char* binary, const TempDir& dir, std::vector<std::string> args,
+                        int timeout_s) {
+  args.insert(args.begin(), binary);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -57,6 +65,16 @@ HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int 
   run.out = read_file(out_path);
   run.err = read_file(err_path);
   return run;
+}
+
+}  // namespace
+
+HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int timeout_s) {
+  return run_program(KORVEL_HEADLESS_BINARY, dir, std::move(args), timeout_s);
+}
+
+HeadlessRun run_deck(const TempDir& dir, std::vector<std::string> args, int timeout_s) {
+  return run_program(KORVEL_DECK_BINARY, dir, std::move(args), timeout_s);
 }
 
 }  // namespace korvel_test

@@ -20,6 +20,9 @@ struct HeadlessRun {
 // with signal SIGKILL.
 HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int timeout_s = 30);
 
+// The same for korvel-deck.
+HeadlessRun run_deck(const TempDir& dir, std::vector<std::string> args, int timeout_s = 30);
+
 // True when the build knows where korvel-headless is.
 bool headless_known();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "render/drawn_lines.h"
 #include "render/render_line.h"
 #include "slides/slide_text.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -20,7 +21,8 @@ const std::string form_feed = "\x0C";
 
 // Draws every stored line once, as a page view would.
 void render_all_lines() {
-  for (int i = 0; i < slide_text.line_count; ++i) render_line(1, 1, slide_text.lines[i]);
+  for (int i = 0; i < slide_text.line_count; ++i)
+    note_line_drawn(i, render_line(1, 1, slide_text.lines[i]));
 }
 
 std::string printed() {
@@ -73,6 +75,15 @@ TEST_F(PrintListingTest, LinesArePrintedPlain) {
     if (c.drawn) render_all_lines();
     EXPECT_EQ(printed(), c.expected);
   }
+}
+
+TEST_F(PrintListingTest, ANewTextForgetsWhatWasDrawnOfTheLast) {
+  const std::string file = text_file(1, 6, 1, 1, 0x07, {"Hi", "last"});
+  ASSERT_TRUE(load_text(file));
+  render_all_lines();
+  EXPECT_EQ(printed(), "Hi" + line_end + form_feed);
+  ASSERT_TRUE(load_text(file));
+  EXPECT_EQ(printed(), "Hi    " + line_end + form_feed);
 }
 
 TEST_F(PrintListingTest, ASingleLineTextPrintsOnlyAFormFeed) {

@@ -5,6 +5,7 @@
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "render/attr_state.h"
+#include "render/page_view.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 #include "transitions/random.h"
@@ -61,7 +62,10 @@ std::string text_file(int page_lines, int line_width, int top_row, int left_colu
 }
 
 bool load_text(const std::string& file) {
-  return parse_slide_text(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()) == 1;
+  if (parse_slide_text(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()) != 1)
+    return false;
+  start_text_view(slide_text.header);
+  return true;
 }
 
 std::string numbered_text(int page_lines, int line_width, int count) {

@@ -108,7 +108,7 @@ TEST_F(ViewerLoopTest, FasterStopsAtZeroDelay) {
   ASSERT_TRUE(load_text(numbered_text(1, 60, 4)));  // max_top 3
   for (int i = 0; i < 25; ++i) virtual_key_at(500, keys::plus);
   EXPECT_EQ(run_viewer(), keys::f6);
-  EXPECT_EQ(slide_text.advance_delay, 0);
+  EXPECT_EQ(viewer_state.advance_delay, 0);
   // A line at every tick from tick 1, then the last page stands one tick.
   EXPECT_EQ(elapsed_ticks(), 4);
 }
@@ -132,7 +132,7 @@ TEST_F(ViewerLoopTest, SpeedKeysChangeTheDelayByTwoAndResetRestoresTheFiles) {
     for (KeyCode key : c.keys) virtual_key_at(half_tick_us(1), key);
     virtual_key_at(half_tick_us(2), keys::escape);
     EXPECT_EQ(run_viewer(), keys::escape);
-    EXPECT_EQ(slide_text.advance_delay, c.delay);
+    EXPECT_EQ(viewer_state.advance_delay, c.delay);
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(ViewerLoopTest, SlowingDownStopsAtTheCeiling) {
   for (int i = 0; i < 3; ++i) virtual_key_at(half_tick_us(1), keys::minus);
   virtual_key_at(half_tick_us(2), keys::escape);
   EXPECT_EQ(run_viewer(), keys::escape);
-  EXPECT_EQ(slide_text.advance_delay, 32767);
+  EXPECT_EQ(viewer_state.advance_delay, 32767);
 }
 
 TEST_F(ViewerLoopTest, LockSwallowsEverythingButF3AndOutlivesTheRun) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/terminal/terminal_host.h"
+#include "platform/color_depth.h"
 
 namespace korvel {
 

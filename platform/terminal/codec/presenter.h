@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/color_depth.h"
 #include "platform/pc.h"
-#include "platform/terminal/terminal_host.h"
 
 namespace korvel {
 

@@ -1,0 +1,181 @@
+#include "deck/text_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/terminal/codec/cp437.h"
+#include "render/render_line.h"
+
+namespace korvel::deck {
+
+namespace {
+
+constexpr const char* field_names[header_numbers] = {
+    "page_lines",   "line_width",        "top_row", "left_column",
+    "default_attr", "bright_background", "reserved"};
+
+struct Checker {
+  const std::string& file;
+  const SlideTextFile& text;
+  std::vector<Finding> findings;
+
+  void error(int line, std::string message) {
+    findings.push_back(Finding{Severity::error, file, line, std::move(message)});
+  }
+  void warn(int line, std::string message) {
+    findings.push_back(Finding{Severity::warning, file, line, std::move(message)});
+  }
+};
+
+std::string describe_found(int byte) {
+  if (byte < 0) return "the end of the text";
+  return "'" + printable(std::string(1, static_cast<char>(byte))) + "'";
+}
+
+void check_header_failure(Checker& c) {
+  const HeaderReading& h = c.text.reading.header;
+  const std::string found = describe_found(h.failed_byte);
+  std::string what = h.failed_at_comma
+                         ? "a comma after " + std::string(field_names[h.failed_number])
+                         : std::string(field_names[h.failed_number]) + " (a number)";
+  std::string message = "the header needs seven numbers split by commas: " + what +
+                        " was expected, " + found + " found; the show ends at this slide";
+  if (h.failed_at_comma && (found == "' '" || found == "'\\t'"))
+    message += " (no blank may stand before a comma)";
+  c.error(h.failed_line, message);
+}
+
+void check_numbers(Checker& c) {
+  const HeaderReading& h = c.text.reading.header;
+  for (int i = 0; i < header_numbers; ++i) {
+    if (h.beyond_16_bits[i])
+      c.warn(1, std::string(field_names[i]) + " does not fit in 16 bits; the show reads it as " +
+                    std::to_string(h.as_read[i]));
+  }
+  const SlideHeader& used = c.text.header;
+  if (used.page_lines != h.as_read[0])
+    c.warn(1, "page_lines " + std::to_string(h.as_read[0]) +
+                  " is brought into 1..4000: " + std::to_string(used.page_lines));
+  if (used.line_width != h.as_read[1])
+    c.warn(1, "line_width " + std::to_string(h.as_read[1]) +
+                  " is brought into 0..80: " + std::to_string(used.line_width));
+  if (used.line_width == 0) c.warn(1, "line_width is 0: the window shows no text");
+  if (used.default_attr < 0 || used.default_attr > 255)
+    c.warn(1, "default_attr " + std::to_string(used.default_attr) +
+                  " is not a byte; the show takes its low 8 bits: " +
+                  std::to_string(used.default_attr & 0xFF));
+}
+
+void check_geometry(Checker& c) {
+  const SlideHeader& h = c.text.header;
+  const int label_row = int{h.top_row} + h.page_lines;
+  if (h.top_row < 1 || h.left_column < 1)
+    c.warn(1, "the window starts off the screen (top_row and left_column count from 1)");
+  if (label_row > screen_rows)
+    c.warn(1, "the page label falls below row 25 (top_row + page_lines = " +
+                  std::to_string(label_row) + ")");
+  if (int{h.left_column} + h.line_width - 1 > screen_columns)
+    c.warn(1, "the window passes column 80; its rows run on at the left of the next row");
+  const std::string& rest = c.text.reading.header.rest;
+  if (rest.empty() || rest.back() != '\n')
+    c.warn(1,
+           "the header line goes on for 9 characters or more after its numbers: "
+           "from the tenth on, it is read as the first text line");
+}
+
+bool looks_like_utf8(std::string_view bytes, std::size_t& at) {
+  for (at = 0; at + 1 < bytes.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const auto next = static_cast<unsigned char>(bytes[at + 1]);
+    if (lead >= 0xC2 && lead <= 0xF4 && (next & 0xC0) == 0x80) return true;
+  }
+  return false;
+}
+
+std::string as_shown(std::string_view bytes) {
+  std::string shown;
+  for (char byte : bytes) shown += cp437_utf8(static_cast<std::uint8_t>(byte));
+  return shown;
+}
+
+void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint8_t* bytes) {
+  for (const EscapeReading& e : shape.escapes) {
+    std::string sequence(reinterpret_cast<const char*>(bytes) + e.offset,
+                         static_cast<std::size_t>(e.length));
+    const std::string named = printable(sequence);
+    const char last = sequence.back();
+    if (!e.bracket) {
+      c.warn(line, "the escape " + named + " has no '[' after ESC: it sets no colour");
+    } else if (e.parameters == e.unknown && (last == 'm' || last == 'M') && !e.ended) {
+      c.warn(line, "the escape " + named +
+                       " changes nothing: its m is read as a parameter (it is not a reset: write "
+                       "ESC[0m)");
+    } else if (!e.ended) {
+      const char* after = reinterpret_cast<const char*>(bytes) + e.offset + e.length;
+      std::string shown(after, std::min<std::size_t>(std::strlen(after), 2));
+      while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+      c.warn(line, "the escape " + named +
+                       " is not closed by 'm' (each parameter is one character)" +
+                       (shown.empty() ? std::string()
+                                      : ": \"" + printable(shown) + "\" after it shows as text"));
+    } else if (e.unknown == e.parameters) {
+      c.warn(line, "the escape " + named + " changes nothing");
+    }
+  }
+}
+
+void check_line(Checker& c, const LineReading& read, bool& utf8_reported) {
+  const std::uint8_t* bytes = c.text.storage.data() + read.stored_at;
+  const int line = read.file_line;
+  if (read.cut)
+    c.warn(line,
+           "longer than 80 bytes: the show cuts it there and reads the rest as a line of "
+           "its own");
+  if (read.holds_nul) c.warn(line, "a NUL byte ends the line early");
+  const LineShape shape = read_line_shape(bytes);
+  if (shape.characters > c.text.header.line_width)
+    c.warn(line, std::to_string(shape.characters) + " characters, but the window shows " +
+                     std::to_string(c.text.header.line_width));
+  check_escapes(c, line, shape, bytes);
+  std::string_view stored(reinterpret_cast<const char*>(bytes));
+  std::size_t at = 0;
+  if (!utf8_reported && looks_like_utf8(stored, at)) {
+    utf8_reported = true;
+    std::string_view sample = stored.substr(at, 2);
+    c.warn(line, "this looks like UTF-8, but the show reads code page 437: it shows " +
+                     as_shown(sample) + " here; convert the file with iconv -f UTF-8 -t CP437");
+  }
+}
+
+void check_lines(Checker& c) {
+  const TextReading& reading = c.text.reading;
+  bool utf8_reported = false;
+  for (const LineReading& read : reading.lines) check_line(c, read, utf8_reported);
+  if (reading.more_than_read)
+    c.warn(reading.lines.back().file_line + 1,
+           "the show reads 3999 lines at most; from here on nothing is shown");
+  if (reading.short_text && !reading.lines.empty()) {
+    const LineReading& last = reading.lines.back();
+    if (read_line_shape(c.text.storage.data() + last.stored_at).nonblank > 0)
+      c.warn(last.file_line,
+             "the text is no longer than its window, so its last line is never shown: end it "
+             "with an empty line");
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> check_text_file(const std::string& file, const SlideTextFile& text) {
+  Checker c{file, text, {}};
+  if (!text.reading.header.ok) {
+    check_header_failure(c);
+    return c.findings;
+  }
+  check_numbers(c);
+  check_geometry(c);
+  check_lines(c);
+  return c.findings;
+}
+
+}  // namespace korvel::deck
