@@ -18,12 +18,15 @@ namespace {
 
 // O_NONBLOCK keeps a FIFO or a device from stalling the show at open; it is
 // refused right after.
-FileStatus open_regular(const char* path, int& fd) {
+FileStatus open_regular(const char* path, int& fd, std::size_t& size) {
   fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return errno == ENOENT || errno == ENOTDIR ? FileStatus::missing : FileStatus::unreadable;
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return FileStatus::ok;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    size = static_cast<std::size_t>(info.st_size);
+    return FileStatus::ok;
+  }
   close(fd);
   fd = -1;
   return FileStatus::not_regular;
@@ -86,8 +89,12 @@ FileStatus read_file(const char* path, std::size_t limit, int stop_byte,
                      std::vector<std::uint8_t>& out, bool refuse_longer) {
   out.clear();
   int fd = -1;
-  FileStatus status = open_regular(path, fd);
+  std::size_t size = 0;
+  FileStatus status = open_regular(path, fd, size);
   if (status != FileStatus::ok) return status;
+  // The size is only a hint (the file may grow or shrink while it is read),
+  // but it spares the copies of a growing buffer.
+  out.reserve(std::min(size, limit) + 1);
   int result = read_blocks(fd, limit, stop_byte, out);
   if (close(fd) != 0 || result < 0) return FileStatus::unreadable;
   return result == 1 && refuse_longer ? FileStatus::too_large : FileStatus::ok;

@@ -114,10 +114,32 @@ struct Chunk {
   bool ends_in_line_feed;
 };
 
+// The common line, found with memchr: a line feed within `limit` bytes, no
+// NUL before it and no carriage return but the one right before it. False
+// (and nothing read) for any other.
+bool read_plain_chunk(TextReader& reader, std::size_t limit, std::uint8_t* out, Chunk& chunk) {
+  const std::size_t span = std::min(limit, static_cast<std::size_t>(reader.end - reader.at));
+  const auto* feed = static_cast<const std::uint8_t*>(std::memchr(reader.at, '\n', span));
+  if (!feed) return false;
+  std::size_t before = static_cast<std::size_t>(feed - reader.at);
+  if (std::memchr(reader.at, 0, before)) return false;
+  const auto* cr = static_cast<const std::uint8_t*>(std::memchr(reader.at, '\r', before));
+  if (cr && cr + 1 != feed) return false;
+  const std::size_t kept = before - (cr ? 1 : 0);
+  if (out) {
+    std::memcpy(out, reader.at, kept);
+    out[kept] = '\n';
+  }
+  chunk = Chunk{kept + 1, kept + 1, true};
+  reader.at = feed + 1;
+  return true;
+}
+
 // One line read: at most `limit` characters, ending after a line feed. The
 // characters before any NUL go to `out` when it is given.
 Chunk read_chunk(TextReader& reader, std::size_t limit, std::uint8_t* out) {
   Chunk chunk{0, 0, false};
+  if (read_plain_chunk(reader, limit, out, chunk)) return chunk;
   bool cut = false;
   while (chunk.length < limit) {
     int c = peek(reader);
@@ -158,7 +180,8 @@ struct LineCounter {
 };
 
 int file_line_at(LineCounter& counter, const std::uint8_t* at) {
-  for (; counter.counted < at; ++counter.counted) counter.line += *counter.counted == '\n';
+  counter.line += static_cast<int>(std::count(counter.counted, at, std::uint8_t{'\n'}));
+  counter.counted = at;
   return counter.line;
 }
 
