@@ -238,7 +238,8 @@ std::string usage_text(ProgramKind kind) {
   if (headless) {
     text +=
         "  --script FILE     timed input and snapshots for the run\n"
-        "  --snapshots DIR   write each snapshot as DIR/NAME.cells and DIR/NAME.txt\n"
+        "  --snapshots DIR   write each snapshot as DIR/NAME.cells, DIR/NAME.txt and\n"
+        "                    DIR/NAME.mode\n"
         "  --limit MS        end the run at this virtual time (default: the script's end,\n"
         "                    or 60000 without a script)\n"
         "  --start HH:MM:SS  virtual time of day at the start (default: 12:00:00)\n"

@@ -47,12 +47,16 @@ std::string screen_text(const std::uint8_t* screen) {
   return text;
 }
 
+const char* blink_mode_line(int blink_mode) { return blink_mode != 0 ? "blink\n" : "bright\n"; }
+
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           std::string& error) {
   const std::string base = directory + "/" + snapshot.name;
   if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error)) return false;
   const std::string text = screen_text(snapshot.screen);
-  return write_file(base + ".txt", text.data(), text.size(), error);
+  if (!write_file(base + ".txt", text.data(), text.size(), error)) return false;
+  const char* mode = blink_mode_line(snapshot.blink_mode);
+  return write_file(base + ".mode", mode, std::strlen(mode), error);
 }
 
 }  // namespace korvel

@@ -112,6 +112,31 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
   }
 }
 
+// What bit 7 does on each snapshot can be read from outside: the slide's
+// bright-background field sets it, F10 switches it.
+TEST_F(HeadlessRun, EachSnapshotSaysWhetherBit7BlinksOrBrightens) {
+  write_slide(dir, "lit", 'L', 1);
+  struct Case {
+    const char* slide;
+    const char* keys;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"one", "", "blink\n"},
+      {"lit", "", "bright\n"},
+      {"one", "at 1500 key F10\n", "bright\n"},
+      {"lit", "at 1500 key F10\n", "blink\n"},
+      {"one", "at 1500 key F10\nat 1800 key F10\n", "blink\n"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir / "run.script", std::string(c.keys) + "at 2500 snap s\nat 2600 end\n");
+    korvel_test::HeadlessRun run = run_headless(
+        dir, {"--script", dir / "run.script", "--snapshots", dir / "out", dir / c.slide});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "out/s.mode"), c.mode) << c.slide << " " << c.keys;
+  }
+}
+
 // An environment variable set for one scope, then put back.
 struct ScopedEnv {
   ScopedEnv(const char* name, const char* value) : name_(name) {
