@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
@@ -89,18 +90,19 @@ TEST_F(Input, TheEarliestStopWins) {
 }
 
 TEST_F(Input, ExtendedKeysReadAsZeroThenTheirScanCode) {
-  virtual_key_at(0, 0x3B00);  // F1
+  virtual_key_at(0, keys::f1);
   virtual_key_at(0, 'a');
-  virtual_key_at(0, 0x8600);  // F12
+  virtual_key_at(0, keys::f12);
   EXPECT_NE(key_waiting(), 0);
-  const std::uint8_t expected[] = {0, 0x3B, 'a', 0, 0x86};
+  const std::uint8_t expected[] = {0, keys::scan_code(keys::f1), 'a', 0,
+                                   keys::scan_code(keys::f12)};
   for (std::uint8_t byte : expected) EXPECT_EQ(read_key(), byte);
   EXPECT_EQ(pc_state().keyboard.count, 0);
 }
 
 TEST_F(Input, AFullQueueDropsAnExtendedKeyWhole) {
   for (int i = 0; i < keyboard_queue_size - 1; ++i) keyboard_push('x');
-  keyboard_push_key(0x4800);
+  keyboard_push_key(keys::up);
   EXPECT_EQ(pc_state().keyboard.count, keyboard_queue_size - 1);
   keyboard_push_key('y');
   EXPECT_EQ(pc_state().keyboard.count, keyboard_queue_size);
