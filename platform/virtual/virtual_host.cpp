@@ -189,7 +189,8 @@ int host_run_interpreter(const char* path, const char* pending_output) {
   ++machine.hand_overs;
   machine.handed_over = pending_output != nullptr ? pending_output : "";
   machine.interpreter_runs.push_back({machine.now_us, path, machine.interpreter_time_us});
-  if (machine.interpreter_time_us > 0) host_sleep_until(machine.now_us + machine.interpreter_time_us);
+  if (machine.interpreter_time_us > 0)
+    host_sleep_until(machine.now_us + machine.interpreter_time_us);
   return 1;
 }
 

@@ -3,7 +3,6 @@
 #include "tests/support/headless_run.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -45,13 +45,12 @@ TEST_F(Interpreter, ItRunsWhenItCanStartWhateverItsExitStatus) {
     std::string path;
     bool started;
   } cases[] = {
-      {"/bin/true", true},
-      {"/bin/false", true},
-      {script, true},
-      {"/nonexistent/command.com", false},
+      {"/bin/true", true}, {"/bin/false", true},
+      {script, true},      {"/nonexistent/command.com", false},
       {"/tmp", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(run_interpreter_and_wait(c.path.c_str()), c.started) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(run_interpreter_and_wait(c.path.c_str()), c.started) << c.path;
   EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "waited for";
 }
 
