@@ -16,8 +16,8 @@
 #include "bench/bench_decks.h"
 #include "bench/pty_session.h"
 #include "bench/screen_model.h"
-#include "transitions/random.h"
 #include "transitions/effects.h"
+#include "transitions/random.h"
 #include "transitions/transition.h"
 
 namespace korvel {
@@ -239,8 +239,8 @@ std::vector<EffectTiming> time_transitions(Watch& w, const std::vector<int>& seq
     }
     if (verbose) {
       std::printf("transition %2d at %9.3f ms: %-16s %9.3f ms, %d frames\n", k,
-                  ms(steady_now_us() - w.session.exec_us), effects[t.effect].name,
-                  ms(t.wall_us), t.frames);
+                  ms(steady_now_us() - w.session.exec_us), effects[t.effect].name, ms(t.wall_us),
+                  t.frames);
     }
     timings.push_back(t);
   }

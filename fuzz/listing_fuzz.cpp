@@ -14,6 +14,7 @@
 #include "platform/printer.h"
 #include "render/attr_state.h"
 #include "render/page_view.h"
+#include "show/program_state.h"
 #include "slides/slide_text.h"
 #include "viewer/print_listing.h"
 
@@ -101,9 +102,7 @@ void draw_some_pages(std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::string listing;
-  reset_pc_state();
-  reset_attr_state();
-  release_slide_text();
+  reset_program_state();
   if (!parse_slide_text(data, size)) return 0;
   draw_some_pages(size);
   const std::vector<std::string> before = stored_lines();

@@ -50,6 +50,11 @@ void host_release();
 // Standard output before the show and outside it.
 void host_standard_output(const char* text);
 
+// The host's own record back to how the program starts (tests only): the
+// virtual machine as virtual_reset() leaves it; the terminal host's signals
+// and printer forgotten.
+void host_reset();
+
 // Non-zero: the exit status a signal or the end of a headless run asks for.
 int host_stop_status();
 

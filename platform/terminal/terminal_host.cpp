@@ -303,6 +303,11 @@ void host_standard_output(const char* text) {
   }
 }
 
+void host_reset() {
+  host_printer_close();
+  reset_terminal_host();
+}
+
 int host_stop_status() {
   int signo = stop_signal_number();
   return signo != 0 ? 128 + signo : 0;

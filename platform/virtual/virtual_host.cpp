@@ -211,6 +211,11 @@ int host_stop_status() {
   return stopped ? machine.stop_status : 0;
 }
 
+void host_reset() {
+  host_printer_close();
+  virtual_reset();
+}
+
 std::int64_t virtual_last_wait_offered_us() { return machine.last_wait_offered_us; }
 
 }  // namespace korvel

@@ -8,16 +8,14 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
 
 class Console : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
-  }
+  void SetUp() override { reset_program_state(); }
 };
 
 std::uint8_t char_at(int column, int row) {

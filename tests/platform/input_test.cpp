@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -17,10 +18,7 @@ constexpr std::int64_t ms = 1000;
 
 class Input : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
-  }
+  void SetUp() override { reset_program_state(); }
 };
 
 // The first microsecond of the given tick of the day.
@@ -262,7 +260,7 @@ namespace {
 // What the caller said is due holds for the next key_waiting() only; after
 // it, a poll may wait no longer than the next tick again.
 TEST(IdleWait, TheCallersWordHoldsForOneKeyWaiting) {
-  reset_pc_state();
+  reset_program_state();
   virtual_reset(43'200'000'000);  // tick 786520 begins here exactly
   const std::int64_t tick_us = 86'400'000'000 / 1573040;
   idle_until_tick(786520 + 40);
@@ -286,8 +284,7 @@ namespace {
 
 // The run ends at the stop, so no later wait can take a snapshot due then.
 TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
-  virtual_reset();
-  reset_pc_state();
+  reset_program_state();
   screen_memory()[0] = 'S';
   virtual_snapshot_at(5000, "at-stop");
   virtual_stop_at(5000, 0x100);

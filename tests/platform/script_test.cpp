@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -148,8 +149,7 @@ TEST(ScriptReader, ReportsTheFirstBadLine) {
 }
 
 TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
-  reset_pc_state();
-  virtual_reset();
+  reset_program_state();
   Script script;
   std::string error;
   ASSERT_TRUE(

@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
+    reset_program_state();
     save("COMSPEC", comspec_);
     save("SHELL", shell_);
     unsetenv("COMSPEC");

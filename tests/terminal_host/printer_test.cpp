@@ -16,6 +16,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/terminal/tty.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -23,16 +24,14 @@ namespace {
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_pc_state();
-    reset_terminal_host();
+    reset_program_state();
     char pattern[] = "/tmp/korvel-printer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
     printer_close();
-    printer_capture_to(nullptr);
-    reset_terminal_host();
+    reset_program_state();
     std::string command = "rm -rf " + dir_;
     ASSERT_EQ(std::system(command.c_str()), 0);
   }

@@ -1,9 +1,10 @@
 // Whole effects on the virtual machine: the screen at each wait, the waits'
 // sum, and the image in place at the end.
+#include "transitions/effects.h"
+
 #include "tests/transitions/screens.h"
 #include "transitions/dissolve_order.h"
 #include "transitions/effect_steps.h"
-#include "transitions/effects.h"
 
 namespace korvel::testing {
 namespace {
