@@ -1,7 +1,5 @@
 // korvel-headless: the show on the virtual machine, steered by a script, for
 // checking a deck without a terminal.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -89,13 +87,12 @@ bool printer_is_a_file(const korvel::ProgramOptions& options) {
 }
 
 bool write_snapshots(const std::string& directory) {
-  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "%s: cannot make %s: %s\n", program, directory.c_str(),
-                 std::strerror(errno));
+  std::string error;
+  if (!korvel::make_snapshot_folder(directory, error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
   }
   for (const korvel::VirtualSnapshot& snapshot : korvel::virtual_snapshots()) {
-    std::string error;
     if (korvel::write_snapshot_files(directory, snapshot, error)) continue;
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;

@@ -1,6 +1,7 @@
 #include "platform/virtual/snapshot_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,12 @@ std::string screen_text(const std::uint8_t* screen) {
     text += '\n';
   }
   return text;
+}
+
+bool make_snapshot_folder(const std::string& directory, std::string& error) {
+  if (mkdir(directory.c_str(), 0777) == 0 || errno == EEXIST) return true;
+  error = "cannot make " + directory + ": " + std::strerror(errno);
+  return false;
 }
 
 const char* blink_mode_line(int blink_mode) { return blink_mode != 0 ? "blink\n" : "bright\n"; }

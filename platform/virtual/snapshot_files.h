@@ -17,6 +17,10 @@ std::string screen_text(const std::uint8_t* screen);
 // The line of NAME.mode for a blink mode (1 blinks, 0 bright backgrounds).
 const char* blink_mode_line(int blink_mode);
 
+// Makes the folder the snapshots go into, unless it exists. False with a
+// message on failure.
+bool make_snapshot_folder(const std::string& directory, std::string& error);
+
 // Writes DIR/NAME.cells, DIR/NAME.txt and DIR/NAME.mode. False with a message on failure.
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           std::string& error);
