@@ -9,6 +9,7 @@
 #include "platform/pc_state.h"
 #include "render/attr_state.h"
 #include "render/page_view.h"
+#include "show/program_state.h"
 #include "slides/slide_text.h"
 
 namespace korvel {
@@ -55,8 +56,7 @@ void BM_LoadFullText(benchmark::State& state) {
 BENCHMARK(BM_LoadFullText)->Unit(benchmark::kMillisecond);
 
 void BM_ShowFullPage(benchmark::State& state) {
-  reset_pc_state();
-  reset_attr_state();
+  reset_program_state();
   std::string bytes = text_file(24, 40);
   if (!parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
     state.SkipWithError("parse failed");

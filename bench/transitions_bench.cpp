@@ -16,6 +16,7 @@
 #include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 #include "transitions/transition.h"
 
 namespace korvel {
@@ -109,8 +110,7 @@ void present(const std::uint8_t* screen, Presenting& p) {
 // Snapshots every millisecond catch the screen of every wait at least once;
 // the presenter sends nothing for the repeats.
 Cost present_effect(int n, const std::uint8_t* image, ColorDepth depth) {
-  reset_pc_state();
-  virtual_reset();
+  reset_program_state();
   fill_old_screen(screen_memory());
   for (int t = 0; t <= longest_effect_ms; ++t) virtual_snapshot_at(t * 1000LL, "");
   Presenting p;

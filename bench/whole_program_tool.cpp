@@ -16,6 +16,7 @@
 #include "bench/bench_decks.h"
 #include "bench/pty_session.h"
 #include "bench/screen_model.h"
+#include "transitions/effects.h"
 #include "transitions/random.h"
 #include "transitions/transition.h"
 
@@ -114,17 +115,6 @@ std::string slide_name(const std::string& dir, int number, const char* extension
 }
 
 // ---------------------------------------------------------------- transitions
-
-struct EffectRow {
-  const char* name;
-  int waits_ms;
-};
-
-constexpr EffectRow effect_rows[transition_count] = {
-    {"crossed_sweep", 800}, {"interlaced_wipe", 800}, {"push_left", 800},
-    {"push_down", 500},     {"stride_scatter", 750},  {"column_blinds", 500},
-    {"row_blinds", 300},    {"strip_rolldown", 1100}, {"ring_sweep", 260},
-    {"comb_wipe", 500},     {"radial_dissolve", 500}};
 
 // The effects a seed plays, in order, with the program's own generator and
 // its rule against repeats.
@@ -229,11 +219,11 @@ void print_effect_table(const std::vector<EffectTiming>& timings) {
       frames.push_back(t.frames);
     }
     if (walls.empty()) continue;
-    const double ratio = median(walls) / effect_rows[n].waits_ms;
+    const double ratio = median(walls) / effect_waits_ms(effects[n]);
     worst = std::max(worst, std::abs(ratio - 1.0));
-    std::printf("%-3d %-16s %4zu %10.2f %10.2f %10.2f %9d %8.4f %7.0f\n", n, effect_rows[n].name,
+    std::printf("%-3d %-16s %4zu %10.2f %10.2f %10.2f %9d %8.4f %7.0f\n", n, effects[n].name,
                 walls.size(), median(walls), percentile(walls, 0), percentile(walls, 100),
-                effect_rows[n].waits_ms, ratio, median(frames));
+                effect_waits_ms(effects[n]), ratio, median(frames));
   }
   std::printf("largest deviation of a median from its sum of waits: %.2f%%\n", worst * 100.0);
 }
@@ -244,13 +234,13 @@ std::vector<EffectTiming> time_transitions(Watch& w, const std::vector<int>& seq
   for (int k = 0; k < needed; ++k) {
     EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
     if (!time_one_transition(w, k % transition_slides, &t)) {
-      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effect_rows[t.effect].name);
+      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effects[t.effect].name);
       break;
     }
     if (verbose) {
       std::printf("transition %2d at %9.3f ms: %-16s %9.3f ms, %d frames\n", k,
-                  ms(steady_now_us() - w.session.exec_us), effect_rows[t.effect].name,
-                  ms(t.wall_us), t.frames);
+                  ms(steady_now_us() - w.session.exec_us), effects[t.effect].name, ms(t.wall_us),
+                  t.frames);
     }
     timings.push_back(t);
   }

@@ -15,6 +15,7 @@
 #include "render/attr_state.h"
 #include "render/drawn_lines.h"
 #include "render/page_view.h"
+#include "show/program_state.h"
 #include "slides/slide_text.h"
 #include "viewer/print_listing.h"
 
@@ -113,9 +114,7 @@ void draw_some_pages(std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::string listing;
-  reset_pc_state();
-  reset_attr_state();
-  release_slide_text();
+  reset_program_state();
   if (!parse_slide_text(data, size)) return 0;
   start_text_view(slide_text.header);
   draw_some_pages(size);

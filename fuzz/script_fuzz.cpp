@@ -15,6 +15,7 @@
 #include "platform/pc_state.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 using namespace korvel;
 
@@ -209,8 +210,7 @@ void check_snapshot_screens(const Script& s) {
 }
 
 void play(const Script& s) {
-  reset_pc_state();
-  virtual_reset();
+  reset_program_state();
   schedule_script(s);
   Expected x;
   std::size_t moment = 0;

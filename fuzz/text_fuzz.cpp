@@ -8,6 +8,7 @@
 #include "platform/pc_state.h"
 #include "render/attr_state.h"
 #include "render/page_view.h"
+#include "show/program_state.h"
 #include "slides/slide_text.h"
 
 using namespace korvel;
@@ -83,9 +84,7 @@ void draw_every_page() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_pc_state();
-  reset_attr_state();
-  release_slide_text();
+  reset_program_state();
   // The first byte picks the colour left by an earlier slide.
   if (size > 0)
     attr_state = AttrState{data[0], std::uint8_t(data[0] & 0x08), std::uint8_t(data[0] & 0x80)};

@@ -24,12 +24,23 @@ void host_present(const PcState& state);
 // most max_wait_us for input to arrive (0: only look).
 void host_pump_input(std::int64_t max_wait_us);
 
-// Around a child process that uses the terminal (the command interpreter):
-// give the terminal back to the user (cooked mode, main screen, no mouse
-// reporting), showing pending_output there first (what the show wrote to its
-// standard output since the last clear_screen); then take it back and repaint.
-void host_hand_over(const char* pending_output);
-void host_take_back();
+// Runs the command interpreter at path with an empty command line and waits
+// for it, the terminal handed to it with pending_output shown there first
+// (what the show wrote to its standard output since the last clear_screen).
+// 1 when it ran, 0 when it could not be started.
+int host_run_interpreter(const char* path, const char* pending_output);
+
+// The printer. dest: a file or device path, appended to; "|command args..."
+// where the host may start a printer command; nullptr: the host's default.
+// A printer that cannot be reached swallows the bytes; one that stops taking
+// them never holds up the show for long.
+void host_printer_open(const char* dest);
+void host_printer_write(std::uint8_t byte);
+// The end of one listing (a printer command is waited for, so its job is
+// queued now); the next byte starts a new one.
+void host_printer_end_job();
+// Back to no destination at all: bytes go nowhere until the next open.
+void host_printer_close();
 
 // The console wrote bytes after release_screen(): show them on the user's
 // own screen in the given attribute.
@@ -38,6 +49,11 @@ void host_release();
 
 // Standard output before the show and outside it.
 void host_standard_output(const char* text);
+
+// The host's own record back to how the program starts (tests only): the
+// virtual machine as virtual_reset() leaves it; the terminal host's signals
+// and printer forgotten.
+void host_reset();
 
 // Non-zero: the exit status a signal or the end of a headless run asks for.
 int host_stop_status();

@@ -99,6 +99,10 @@ std::uint32_t time_of_day_seconds();
 
 // One byte to the printer, handed on at once; failures are not reported.
 void printer_write(std::uint8_t byte);
+// The end of one listing: a printer command has its input closed and is
+// waited for (a few seconds at most), so lp queues the job now; the next byte
+// starts the command again. Files and devices stay open.
+void printer_end_job();
 
 // Runs the command interpreter (COMSPEC, else SHELL) with an empty command
 // line on the user's terminal and waits for it. 1 when it ran, 0 when it

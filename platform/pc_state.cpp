@@ -8,7 +8,18 @@ namespace korvel {
 
 namespace {
 
-PcState state;
+// The screen a PC leaves after boot: blanks in light grey on black, the
+// attribute set_text_mode finds under the cursor.
+PcState booted_pc() {
+  PcState fresh;
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    fresh.screen[2 * cell] = ' ';
+    fresh.screen[2 * cell + 1] = fresh.console.start_attribute;
+  }
+  return fresh;
+}
+
+PcState state = booted_pc();
 
 bool keyboard_has_room(int bytes) { return state.keyboard.count + bytes <= keyboard_queue_size; }
 
@@ -29,7 +40,7 @@ std::int32_t add_motion(std::int32_t total, int delta) {
 
 PcState& pc_state() { return state; }
 
-void reset_pc_state() { state = PcState{}; }
+void reset_pc_state() { state = booted_pc(); }
 
 void note_slide(int index, int count, const char* background_path) {
   ShowPosition& p = state.position;

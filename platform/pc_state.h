@@ -52,7 +52,7 @@ struct ShowPosition {
 };
 
 struct PcState {
-  std::uint8_t screen[screen_bytes] = {};
+  std::uint8_t screen[screen_bytes] = {};  // reset_pc_state fills it as after boot
   ConsoleState console;
   KeyboardState keyboard;
   MouseState mouse;
@@ -75,6 +75,7 @@ struct PcState {
 };
 
 PcState& pc_state();
+// Back to the machine just booted: blanks in attribute 0x07 on the screen.
 void reset_pc_state();
 
 // Used by the hosts to feed the machine.

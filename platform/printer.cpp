@@ -1,195 +1,32 @@
-// The printer: a file or device appended to, or a command reading the bytes
-// on its standard input. A printer that stops taking bytes must never hold
-// up the show, so every write is non-blocking with a short, bounded wait.
+// The printer as the show sees it: bytes go to the host's destination, or to
+// a test's capture.
 #include "platform/printer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <string>
-#include <vector>
-
+#include "platform/host.h"
 #include "platform/pc.h"
-#include "platform/spawn.h"
-
-extern char** environ;
 
 namespace korvel {
 
 namespace {
 
-struct PrinterState {
-  int fd = -1;
-  pid_t child = -1;
-  // A printer command starts with the first byte of a job, so a show that
-  // never prints never starts it (lp would queue an empty job).
-  std::vector<std::string> command;
-  bool command_failed = false;  // could not start; tried again next job
-  bool stalled = false;         // gave up waiting; bytes are dropped until it drains
-  std::string* capture = nullptr;
-};
-
-PrinterState printer;
-
-constexpr int stall_budget_ms = 1000;
-constexpr int stall_slice_ms = 50;
-constexpr int close_budget_ms = 2000;
-
-std::int64_t real_ms() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
-
-std::vector<std::string> split_blanks(const char* text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* p = text;; ++p) {
-    if (*p == ' ' || *p == '\t' || *p == '\0') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-      if (*p == '\0') return words;
-    } else {
-      word += *p;
-    }
-  }
-}
-
-bool on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = end > start ? dirs.substr(start, end - start) : std::string(".");
-    candidate.push_back('/');
-    candidate.append(name);
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// The command's own output would land on the show's screen; it goes nowhere.
-void start_command(const std::vector<std::string>& words) {
-  if (words.empty()) return;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawnattr_t attributes;
-  child_spawn_attributes(attributes, true);
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(fds[0]);
-  if (failed != 0) {
-    close(fds[1]);
-    printer.command_failed = true;
-    return;
-  }
-  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  printer.fd = fds[1];
-  printer.child = pid;
-}
-
-// True when the destination can take a byte again within the budget.
-bool wait_writable() {
-  const std::int64_t give_up = real_ms() + stall_budget_ms;
-  for (;;) {
-    if (stop_requested() != 0) return false;
-    const std::int64_t left = give_up - real_ms();
-    if (left <= 0) return false;
-    pollfd p{printer.fd, POLLOUT, 0};
-    const int slice = static_cast<int>(std::min<std::int64_t>(left, stall_slice_ms));
-    if (poll(&p, 1, slice) > 0) return true;
-  }
-}
-
-void reap_child() {
-  if (printer.child < 0) return;
-  const std::int64_t give_up = real_ms() + close_budget_ms;
-  int status = 0;
-  while (waitpid(printer.child, &status, WNOHANG) == 0 && real_ms() < give_up) {
-    timespec pause{0, 10'000'000};
-    nanosleep(&pause, nullptr);
-  }
-  printer.child = -1;
-}
+std::string* capture = nullptr;
 
 }  // namespace
 
-void printer_set_destination(const char* dest) {
-  printer_close();
-  // A printer command that ends early must not end the show.
-  std::signal(SIGPIPE, SIG_IGN);
-  if (dest == nullptr) {
-    if (on_path("lp")) printer.command = {"lp", "-o", "raw"};
-    return;
-  }
-  if (dest[0] == '|') {
-    printer.command = split_blanks(dest + 1);
-    return;
-  }
-  printer.fd = open(dest, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
-}
+void printer_set_destination(const char* dest) { host_printer_open(dest); }
 
-void printer_capture_to(std::string* sink) { printer.capture = sink; }
+void printer_capture_to(std::string* sink) { capture = sink; }
 
-void printer_end_job() {
-  if (printer.command.empty()) return;
-  if (printer.fd >= 0) close(printer.fd);
-  printer.fd = -1;
-  reap_child();
-  printer.command_failed = false;
-  printer.stalled = false;
-}
-
-void printer_close() {
-  printer_end_job();
-  if (printer.fd >= 0) close(printer.fd);
-  std::string* capture = printer.capture;
-  printer = PrinterState{};
-  printer.capture = capture;
-}
+void printer_close() { host_printer_close(); }
 
 void printer_write(std::uint8_t byte) {
-  if (printer.capture != nullptr) {
-    printer.capture->push_back(static_cast<char>(byte));
+  if (capture != nullptr) {
+    capture->push_back(static_cast<char>(byte));
     return;
   }
-  if (printer.fd < 0 && !printer.command.empty() && !printer.command_failed) {
-    start_command(printer.command);
-  }
-  while (printer.fd >= 0) {
-    const ssize_t n = write(printer.fd, &byte, 1);
-    if (n == 1) {
-      printer.stalled = false;
-      return;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (printer.stalled) return;
-      if (wait_writable()) continue;
-      printer.stalled = true;
-    }
-    return;  // any other failure drops the byte
-  }
+  host_printer_write(byte);
 }
+
+void printer_end_job() { host_printer_end_job(); }
 
 }  // namespace korvel

@@ -7,17 +7,13 @@ namespace korvel {
 
 // dest: a file or device path, appended to; or "|command args..." run
 // without a shell, reading the bytes on its standard input; nullptr: the
-// system's `lp -o raw` when it exists, else nowhere. Never fails: a printer
-// that cannot be reached swallows the bytes.
+// system's `lp -o raw` when it exists, else nowhere. What a host does with
+// them is its own: the virtual host never starts a command. Never fails: a
+// printer that cannot be reached swallows the bytes.
 void printer_set_destination(const char* dest);
 
 // For tests: every byte goes into *sink instead (nullptr ends the capture).
 void printer_capture_to(std::string* sink);
-
-// The end of one listing: a printer command has its input closed and is
-// waited for (a few seconds at most), so lp queues the job now; the next byte
-// starts the command again. Files and devices stay open.
-void printer_end_job();
 
 // Closes the printer (waits for a printer command to finish) and forgets the
 // destination: bytes go nowhere until the next printer_set_destination.

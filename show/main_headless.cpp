@@ -1,7 +1,5 @@
 // korvel-headless: the show on the virtual machine, steered by a script, for
 // checking a deck without a terminal.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,14 +69,30 @@ void print_output(const std::string& bytes) {
   std::fflush(stdout);
 }
 
+// F2 never starts a process here: say where a stand-in took its place.
+void print_interpreter_runs() {
+  for (const korvel::VirtualInterpreterRun& run : korvel::virtual_interpreter_runs()) {
+    std::printf("%s: at %lld ms, the command interpreter %s was not started (stand-in, %lld ms)\n",
+                program, static_cast<long long>(run.at_us / 1000), run.path.c_str(),
+                static_cast<long long>(run.lasted_us / 1000));
+  }
+  std::fflush(stdout);
+}
+
+// The virtual machine starts no printer command: a printer here is a file.
+bool printer_is_a_file(const korvel::ProgramOptions& options) {
+  if (!options.has_printer || options.printer[0] != '|') return true;
+  std::fprintf(stderr, "%s: --printer takes a file here; it starts no printer command\n", program);
+  return false;
+}
+
 bool write_snapshots(const std::string& directory) {
-  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "%s: cannot make %s: %s\n", program, directory.c_str(),
-                 std::strerror(errno));
+  std::string error;
+  if (!korvel::make_snapshot_folder(directory, error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
   }
   for (const korvel::VirtualSnapshot& snapshot : korvel::virtual_snapshots()) {
-    std::string error;
     if (korvel::write_snapshot_files(directory, snapshot, error)) continue;
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
@@ -99,11 +113,13 @@ int main(int argc, char** argv) {
   std::int64_t start = options.has_start ? options.start_seconds : default_start_seconds;
   korvel::virtual_reset(start * 1000000);
   korvel::virtual_set_mouse(options.mouse);
-  if (!schedule_run(options)) return korvel::exit_usage;
+  korvel::virtual_set_interpreter_time(options.shell_time_ms * 1000);
+  if (!printer_is_a_file(options) || !schedule_run(options)) return korvel::exit_usage;
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
   status = korvel::run_program(options);
   korvel::printer_close();
   print_output(korvel::virtual_output());
+  print_interpreter_runs();
   if (!options.snapshots.empty() && !write_snapshots(options.snapshots)) return korvel::exit_usage;
   return status;
 }

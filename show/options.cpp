@@ -20,7 +20,8 @@ enum class OptionId {
   script,
   snapshots,
   limit,
-  start
+  start,
+  shell_time
 };
 
 struct OptionRow {
@@ -42,6 +43,7 @@ constexpr OptionRow option_table[] = {
     {"snapshots", OptionId::snapshots, true, false, true},
     {"limit", OptionId::limit, true, false, true},
     {"start", OptionId::start, true, false, true},
+    {"shell-time", OptionId::shell_time, true, false, true},
 };
 
 const OptionRow* find_option(const std::string& name, ProgramKind kind) {
@@ -130,6 +132,10 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
     case OptionId::start:
       options.has_start = true;
       return parse_time_of_day(value, &options.start_seconds);
+    case OptionId::shell_time:
+      if (!set_number(value, max_limit_ms, &options.has_shell_time, &number)) return false;
+      options.shell_time_ms = static_cast<std::int64_t>(number);
+      return true;
     default:
       return false;
   }
@@ -232,10 +238,13 @@ std::string usage_text(ProgramKind kind) {
   if (headless) {
     text +=
         "  --script FILE     timed input and snapshots for the run\n"
-        "  --snapshots DIR   write each snapshot as DIR/NAME.cells and DIR/NAME.txt\n"
+        "  --snapshots DIR   write each snapshot as DIR/NAME.cells, DIR/NAME.txt and\n"
+        "                    DIR/NAME.mode\n"
         "  --limit MS        end the run at this virtual time (default: the script's end,\n"
         "                    or 60000 without a script)\n"
-        "  --start HH:MM:SS  virtual time of day at the start (default: 12:00:00)\n";
+        "  --start HH:MM:SS  virtual time of day at the start (default: 12:00:00)\n"
+        "  --shell-time MS   virtual time the stand-in for F2's command interpreter\n"
+        "                    takes before it returns (default: 0)\n";
   }
   text +=
       "  --help            show this help and exit\n"

@@ -29,6 +29,8 @@ struct ProgramOptions {
   std::int64_t limit_ms = 0;
   bool has_start = false;
   std::int64_t start_seconds = 0;  // virtual time of day
+  bool has_shell_time = false;
+  std::int64_t shell_time_ms = 0;  // how long F2's stand-in interpreter runs
   // Where the typed pattern is read from when none is given.
   std::FILE* input = stdin;
 };

@@ -1,14 +1,15 @@
 // The show itself: the slides of the list, one after another, in a circle.
 #pragma once
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "show/show_list.h"
 
 namespace korvel {
 
-inline constexpr KeyCode key_escape = 27;
-inline constexpr KeyCode key_previous_slide = 0x3F00;  // F5
-inline constexpr KeyCode key_next_slide = 0x4000;      // F6
+inline constexpr KeyCode key_escape = keys::escape;
+inline constexpr KeyCode key_previous_slide = keys::f5;
+inline constexpr KeyCode key_next_slide = keys::f6;
 
 // The slide shown after the one at current when the viewer returned result,
 // wrapping at both ends of a list of count slides.

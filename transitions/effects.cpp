@@ -1,39 +1,36 @@
+#include "transitions/effects.h"
+
 #include "platform/pc.h"
 #include "transitions/effect_steps.h"
-#include "transitions/transition.h"
 
 namespace korvel {
 
-namespace {
+const std::array<Effect, transition_count> effects{{
+    {"crossed_sweep", crossed_sweep_step, 80, 1, 10},
+    {"interlaced_wipe", interlaced_wipe_step, 80, 1, 10},
+    {"push_left", push_left_step, 80, 1, 10},
+    {"push_down", push_down_step, 25, 1, 20},
+    {"stride_scatter", stride_scatter_step, 50, 1, 15},
+    {"column_blinds", column_blinds_step, 10, 1, 50},
+    {"row_blinds", row_blinds_step, 5, 1, 60},
+    {"strip_rolldown", strip_rolldown_step, 100, 1, 11},
+    {"ring_sweep", ring_sweep_step, 13, 1, 20},
+    {"comb_wipe", comb_wipe_step, 25, 1, 20},
+    {"radial_dissolve", radial_dissolve_step, screen_cells, 4, 1},
+}};
 
-// The wait after each step is what shows it: screen writes appear only then.
-void play_steps(const std::uint8_t* image, void (*step)(const std::uint8_t*, int), int steps,
-                std::uint16_t wait_ms) {
-  for (int s = 0; s < steps; ++s) {
-    step(image, s);
-    delay_ms(wait_ms);
-  }
+int effect_waits_ms(const Effect& effect) {
+  const int waits = (effect.steps + effect.steps_per_wait - 1) / effect.steps_per_wait;
+  return waits * effect.wait_ms;
 }
 
-}  // namespace
-
-void crossed_sweep(const std::uint8_t* image) { play_steps(image, crossed_sweep_step, 80, 10); }
-void interlaced_wipe(const std::uint8_t* image) { play_steps(image, interlaced_wipe_step, 80, 10); }
-void push_left(const std::uint8_t* image) { play_steps(image, push_left_step, 80, 10); }
-void push_down(const std::uint8_t* image) { play_steps(image, push_down_step, 25, 20); }
-void stride_scatter(const std::uint8_t* image) { play_steps(image, stride_scatter_step, 50, 15); }
-void column_blinds(const std::uint8_t* image) { play_steps(image, column_blinds_step, 10, 50); }
-void row_blinds(const std::uint8_t* image) { play_steps(image, row_blinds_step, 5, 60); }
-void strip_rolldown(const std::uint8_t* image) { play_steps(image, strip_rolldown_step, 100, 11); }
-void ring_sweep(const std::uint8_t* image) { play_steps(image, ring_sweep_step, 13, 20); }
-void comb_wipe(const std::uint8_t* image) { play_steps(image, comb_wipe_step, 25, 20); }
-
-void radial_dissolve(const std::uint8_t* image) {
-  // A wait after every fourth cell, the first after cell 0: the last three
-  // cells come with no wait after them.
-  for (int k = 0; k < screen_cells; ++k) {
-    radial_dissolve_step(image, k);
-    if (k % 4 == 0) delay_ms(1);
+// The wait after a step is what shows it: screen writes appear only then.
+void run_effect(int n, const std::uint8_t* image) {
+  if (n < 0 || n >= transition_count) return;
+  const Effect& effect = effects[static_cast<std::size_t>(n)];
+  for (int s = 0; s < effect.steps; ++s) {
+    effect.step(image, s);
+    if (s % effect.steps_per_wait == 0) delay_ms(effect.wait_ms);
   }
 }
 

@@ -20,20 +20,7 @@ void play_transition(const std::uint8_t* image);
 // repeats: 0 to 10.
 int effect_for_random(int r);
 
-// Runs effect n (0 to 10) on the image.
+// Runs effect n (0 to 10, see effects.h) on the image.
 void run_effect(int n, const std::uint8_t* image);
-
-// The effects, numbers 0 to 10 in this order.
-void crossed_sweep(const std::uint8_t* image);
-void interlaced_wipe(const std::uint8_t* image);
-void push_left(const std::uint8_t* image);
-void push_down(const std::uint8_t* image);
-void stride_scatter(const std::uint8_t* image);
-void column_blinds(const std::uint8_t* image);
-void row_blinds(const std::uint8_t* image);
-void strip_rolldown(const std::uint8_t* image);
-void ring_sweep(const std::uint8_t* image);
-void comb_wipe(const std::uint8_t* image);
-void radial_dissolve(const std::uint8_t* image);
 
 }  // namespace korvel

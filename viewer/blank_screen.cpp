@@ -1,10 +1,10 @@
 #include "viewer/blank_screen.h"
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "slides/background.h"
 #include "transitions/transition.h"
 #include "viewer/input_events.h"
-#include "viewer/key_codes.h"
 
 namespace korvel {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/key_codes.h"
 #include "render/page_view.h"
 #include "slides/slide_text.h"
 #include "viewer/blank_screen.h"
 #include "viewer/blink_command.h"
 #include "viewer/help_panel.h"
-#include "viewer/key_codes.h"
 #include "viewer/notice.h"
 #include "viewer/print_listing.h"
 #include "viewer/shell_command.h"

@@ -1,6 +1,6 @@
 #include "viewer/input_events.h"
 
-#include "viewer/key_codes.h"
+#include "platform/key_codes.h"
 #include "viewer/viewer_state.h"
 
 namespace korvel {
@@ -25,7 +25,7 @@ KeyCode poll_mouse() {
 KeyCode read_keyboard() {
   const std::uint8_t byte = read_key();
   if (byte != 0) return byte;
-  return static_cast<KeyCode>(read_key() << 8);
+  return keys::extended(read_key());
 }
 
 }  // namespace

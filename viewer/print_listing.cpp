@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/pc.h"
-#include "platform/printer.h"
 #include "render/drawn_lines.h"
 #include "slides/slide_text.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/key_codes.h"
 #include "render/page_view.h"
 #include "slides/slide_text.h"
 #include "viewer/command_table.h"
 #include "viewer/input_events.h"
-#include "viewer/key_codes.h"
 #include "viewer/viewer_state.h"
 
 namespace korvel {

@@ -6,9 +6,9 @@
 
 namespace korvel {
 
-// 27 (Esc: end the show), 0x3F00 (previous slide) or 0x4000 (following
-// slide; also when the last page has stood for twice the delay). Returns 27
-// as soon as something outside the show asks it to stop.
+// keys::escape (end the show), keys::f5 (previous slide) or keys::f6
+// (following slide; also when the last page has stood for twice the delay).
+// Returns keys::escape as soon as something outside the show asks it to stop.
 KeyCode run_viewer();
 
 }  // namespace korvel

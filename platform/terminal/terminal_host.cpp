@@ -258,7 +258,7 @@ void host_pump_input(std::int64_t max_wait_us) {
   }
 }
 
-void host_hand_over(const char* pending_output) {
+void hand_terminal_to_child(const char* pending_output) {
   handle_signals();
   TerminalHostState& h = terminal_host();
   give_terminal_back();
@@ -270,7 +270,7 @@ void host_hand_over(const char* pending_output) {
   }
 }
 
-void host_take_back() {
+void take_terminal_from_child() {
   TerminalHostState& h = terminal_host();
   h.handed_over = false;
   mark_child_has_terminal(false);
@@ -301,6 +301,11 @@ void host_standard_output(const char* text) {
     text += n;
     left -= static_cast<std::size_t>(n);
   }
+}
+
+void host_reset() {
+  host_printer_close();
+  reset_terminal_host();
 }
 
 int host_stop_status() {

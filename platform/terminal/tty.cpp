@@ -169,7 +169,15 @@ void forget_what_is_shown() {
   host_state.found_empty_us = -1;
 }
 
-void reset_terminal_host() { host_state = TerminalHostState{}; }
+// The signal flags are part of the record: a stop asked for in one test must
+// not end the next.
+void reset_terminal_host() {
+  host_state = TerminalHostState{};
+  stop_signal = 0;
+  resize_pending = 0;
+  suspend_pending = 0;
+  continue_pending = 0;
+}
 
 std::int64_t monotonic_now_us() {
   timespec ts{};

@@ -59,6 +59,13 @@ bool write_to_tty(const std::string& bytes);
 bool handle_signals();
 // While a child has the terminal, Ctrl-Z is the child's business.
 void mark_child_has_terminal(bool yes);
+// Around a child process that uses the terminal (the command interpreter):
+// give the terminal back to the user (cooked mode, main screen, no mouse
+// reporting), showing pending_output there first; then take it back and
+// repaint.
+void hand_terminal_to_child(const char* pending_output);
+void take_terminal_from_child();
+
 // Non-zero: the signal that asked the show to end.
 int stop_signal_number();
 // Ends the show as that signal would (the terminal went away).

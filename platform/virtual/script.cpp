@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/key_codes.h"
 #include "platform/virtual/virtual_host.h"
 
 namespace korvel {
@@ -16,18 +17,21 @@ struct NamedKey {
   KeyCode code;
 };
 
-constexpr KeyCode scan(std::uint8_t code) { return static_cast<KeyCode>(code << 8); }
-
 constexpr NamedKey named_keys[] = {
-    {"Esc", 27},           {"Enter", 13},          {"Tab", 9},
-    {"Backspace", 8},      {"Space", 32},          {"F1", scan(0x3B)},
-    {"F2", scan(0x3C)},    {"F3", scan(0x3D)},     {"F4", scan(0x3E)},
-    {"F5", scan(0x3F)},    {"F6", scan(0x40)},     {"F7", scan(0x41)},
-    {"F8", scan(0x42)},    {"F9", scan(0x43)},     {"F10", scan(0x44)},
-    {"F11", scan(0x85)},   {"F12", scan(0x86)},    {"Home", scan(0x47)},
-    {"Up", scan(0x48)},    {"PgUp", scan(0x49)},   {"Left", scan(0x4B)},
-    {"Right", scan(0x4D)}, {"End", scan(0x4F)},    {"Down", scan(0x50)},
-    {"PgDn", scan(0x51)},  {"Insert", scan(0x52)}, {"Delete", scan(0x53)},
+    {"Esc", keys::escape},     {"Enter", keys::enter},
+    {"Tab", keys::tab},        {"Backspace", keys::backspace},
+    {"Space", keys::space},    {"F1", keys::f1},
+    {"F2", keys::f2},          {"F3", keys::f3},
+    {"F4", keys::f4},          {"F5", keys::f5},
+    {"F6", keys::f6},          {"F7", keys::f7},
+    {"F8", keys::f8},          {"F9", keys::f9},
+    {"F10", keys::f10},        {"F11", keys::f11},
+    {"F12", keys::f12},        {"Home", keys::home},
+    {"Up", keys::up},          {"PgUp", keys::page_up},
+    {"Left", keys::left},      {"Right", keys::right},
+    {"End", keys::end},        {"Down", keys::down},
+    {"PgDn", keys::page_down}, {"Insert", keys::insert},
+    {"Delete", keys::del},
 };
 
 constexpr const char* button_names[] = {"left", "right", "middle"};
@@ -125,7 +129,7 @@ bool read_keys(Reader& r, std::string_view rest) {
   if (name.empty()) return r.fail("'key' needs a key name");
   for (; !name.empty(); name = next_word(rest)) {
     const KeyCode code = script_key_code(name);
-    if (code == 0) return r.fail("unknown key '" + std::string(name) + "'");
+    if (code == keys::none) return r.fail("unknown key '" + std::string(name) + "'");
     ScriptEvent event;
     event.key = code;
     r.add(event);

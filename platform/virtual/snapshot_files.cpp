@@ -1,6 +1,7 @@
 #include "platform/virtual/snapshot_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,12 +48,22 @@ std::string screen_text(const std::uint8_t* screen) {
   return text;
 }
 
+bool make_snapshot_folder(const std::string& directory, std::string& error) {
+  if (mkdir(directory.c_str(), 0777) == 0 || errno == EEXIST) return true;
+  error = "cannot make " + directory + ": " + std::strerror(errno);
+  return false;
+}
+
+const char* blink_mode_line(int blink_mode) { return blink_mode != 0 ? "blink\n" : "bright\n"; }
+
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           std::string& error) {
   const std::string base = directory + "/" + snapshot.name;
   if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error)) return false;
   const std::string text = screen_text(snapshot.screen);
-  return write_file(base + ".txt", text.data(), text.size(), error);
+  if (!write_file(base + ".txt", text.data(), text.size(), error)) return false;
+  const char* mode = blink_mode_line(snapshot.blink_mode);
+  return write_file(base + ".mode", mode, std::strlen(mode), error);
 }
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 // Snapshots as files, for the headless runner: NAME.cells holds the 4000
 // bytes of screen memory as they were; NAME.txt the 25 rows as UTF-8 text,
-// 80 glyphs and a line feed each (colours are only in the cells).
+// 80 glyphs and a line feed each (colours are only in the cells); NAME.mode
+// what attribute bit 7 did on that screen: one line, "blink" or "bright".
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,14 @@ namespace korvel {
 // The character bytes of the screen as 25 lines of CP437 glyphs in UTF-8.
 std::string screen_text(const std::uint8_t* screen);
 
-// Writes DIR/NAME.cells and DIR/NAME.txt. False with a message on failure.
+// The line of NAME.mode for a blink mode (1 blinks, 0 bright backgrounds).
+const char* blink_mode_line(int blink_mode);
+
+// Makes the folder the snapshots go into, unless it exists. False with a
+// message on failure.
+bool make_snapshot_folder(const std::string& directory, std::string& error);
+
+// Writes DIR/NAME.cells, DIR/NAME.txt and DIR/NAME.mode. False with a message on failure.
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           std::string& error);
 

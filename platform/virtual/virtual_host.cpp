@@ -2,6 +2,9 @@
 // from a schedule, snapshots record the screen at given virtual times.
 #include "platform/virtual/virtual_host.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,6 +44,8 @@ struct VirtualState {
   std::string output;
   int hand_overs = 0;
   std::string handed_over;
+  std::int64_t interpreter_time_us = 0;
+  std::vector<VirtualInterpreterRun> interpreter_runs;
   std::int64_t last_wait_offered_us = 0;
 };
 
@@ -103,6 +108,11 @@ std::int64_t wait_step(std::int64_t max_wait_us) {
   return step;
 }
 
+bool could_start(const char* path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
+}
+
 }  // namespace
 
 void virtual_reset(std::int64_t start_time_of_day_us) {
@@ -139,6 +149,14 @@ void virtual_set_mouse(bool installed) { pc_state().mouse.installed = installed;
 
 const std::vector<VirtualSnapshot>& virtual_snapshots() { return machine.snapshots; }
 const std::string& virtual_output() { return machine.output; }
+void virtual_set_interpreter_time(std::int64_t duration_us) {
+  machine.interpreter_time_us = std::max<std::int64_t>(duration_us, 0);
+}
+
+const std::vector<VirtualInterpreterRun>& virtual_interpreter_runs() {
+  return machine.interpreter_runs;
+}
+
 int virtual_hand_overs() { return machine.hand_overs; }
 const std::string& virtual_handed_over_output() { return machine.handed_over; }
 
@@ -166,12 +184,15 @@ void host_pump_input(std::int64_t max_wait_us) {
   take_snapshots_before(std::max(machine.now_us, began + 1));
 }
 
-void host_hand_over(const char* pending_output) {
+int host_run_interpreter(const char* path, const char* pending_output) {
+  if (!could_start(path)) return 0;
   ++machine.hand_overs;
   machine.handed_over = pending_output != nullptr ? pending_output : "";
+  machine.interpreter_runs.push_back({machine.now_us, path, machine.interpreter_time_us});
+  if (machine.interpreter_time_us > 0)
+    host_sleep_until(machine.now_us + machine.interpreter_time_us);
+  return 1;
 }
-
-void host_take_back() {}
 
 void host_console_echo(const char* bytes, std::size_t count, std::uint8_t) {
   machine.output.append(bytes, count);
@@ -188,6 +209,11 @@ int host_stop_status() {
   const bool stopped = machine.stop_at_us >= 0 && machine.now_us >= machine.stop_at_us;
   if (stopped) take_snapshots_before(machine.stop_at_us + 1);
   return stopped ? machine.stop_status : 0;
+}
+
+void host_reset() {
+  host_printer_close();
+  virtual_reset();
 }
 
 std::int64_t virtual_last_wait_offered_us() { return machine.last_wait_offered_us; }

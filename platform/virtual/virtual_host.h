@@ -53,8 +53,21 @@ std::int64_t virtual_last_wait_offered_us();
 // release_screen(), as bytes.
 const std::string& virtual_output();
 
-// How often the terminal was handed to a child (the command interpreter), and
-// the pending output shown at the last hand-over.
+// The virtual machine never starts a process. The command interpreter is a
+// stand-in: when the path names an executable file (so that the real one
+// could start), it "runs" for the time set here (default 0) and returns;
+// otherwise it could not be started, as the real one would not.
+void virtual_set_interpreter_time(std::int64_t duration_us);
+
+struct VirtualInterpreterRun {
+  std::int64_t at_us;  // when it was started
+  std::string path;    // the interpreter it stood in for
+  std::int64_t lasted_us;
+};
+const std::vector<VirtualInterpreterRun>& virtual_interpreter_runs();
+
+// How often the terminal was handed to a child (the stand-in interpreter),
+// and the pending output shown at the last hand-over.
 int virtual_hand_overs();
 const std::string& virtual_handed_over_output();
 

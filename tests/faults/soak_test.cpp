@@ -112,9 +112,11 @@ struct SoakResult {
   std::string problem;
 };
 
+// What F8 prints during the run goes into *printed.
 SoakResult run_for(const TempDir& dir, std::int64_t start_of_day_us, std::int64_t length_us,
-                   std::uint32_t seed) {
+                   std::uint32_t seed, std::string* printed) {
   reset_machine(start_of_day_us);
+  korvel::printer_capture_to(printed);
   schedule_random_input(2 * us_per_s, length_us, seed);
   korvel::virtual_stop_at(length_us, 0);
   korvel::ProgramOptions options;
@@ -144,18 +146,16 @@ TEST(Soak, ADayOfRandomSteeringKeepsTheScreenSoundAndTheHeapFlat) {
   TempDir dir;
   write_deck(dir);
   std::string printed;
-  korvel::printer_capture_to(&printed);
-  SoakResult warm = run_for(dir, 23 * us_per_hour, us_per_hour, 1234);
+  SoakResult warm = run_for(dir, 23 * us_per_hour, us_per_hour, 1234, &printed);
   printed.clear();
   printed.shrink_to_fit();
   const std::size_t heap_after_hour = heap_in_use();
 
-  SoakResult day = run_for(dir, 23 * us_per_hour, soak_hours * us_per_hour, 1234);
+  SoakResult day = run_for(dir, 23 * us_per_hour, soak_hours * us_per_hour, 1234, &printed);
   std::size_t printed_bytes = printed.size();
   printed.clear();
   printed.shrink_to_fit();
   const std::size_t heap_after_day = heap_in_use();
-  korvel::printer_capture_to(nullptr);
 
   EXPECT_EQ(warm.status, 0);
   EXPECT_EQ(day.status, 0);

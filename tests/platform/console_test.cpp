@@ -8,16 +8,14 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
 
 class Console : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
-  }
+  void SetUp() override { reset_program_state(); }
 };
 
 std::uint8_t char_at(int column, int row) {
@@ -49,7 +47,8 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
   EXPECT_EQ(row_text(3, 5, 2), "ab");
   EXPECT_EQ(char_at(1, 3), 'X');
   EXPECT_EQ(char_at(2, 4), 'Z');
-  EXPECT_EQ(char_at(3, 4), 0);
+  EXPECT_EQ(char_at(3, 4), ' ');  // the boot screen, untouched
+  EXPECT_EQ(attr_at(3, 4), 0x07);
   EXPECT_EQ(attr_at(1, 3), 0x1E);
   EXPECT_EQ(attr_at(2, 4), 0x1E);
   EXPECT_EQ(pc_state().console.cursor_column, 3);
@@ -58,6 +57,25 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
   move_cursor(1, 10);
   console_print("\b");
   EXPECT_EQ(pc_state().console.cursor_column, 1);
+}
+
+// The machine starts on the screen a PC leaves after boot, and the console
+// attribute set_text_mode takes is the one under the cursor there: a cleared
+// screen is the start screen again, wherever the cursor stood.
+TEST_F(Console, TheStartScreenIsBlanksInTheConsoleAttribute) {
+  std::uint8_t start[screen_bytes];
+  std::memcpy(start, screen_memory(), screen_bytes);
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    ASSERT_EQ(start[2 * cell], ' ') << cell;
+    ASSERT_EQ(start[2 * cell + 1], 0x07) << cell;
+  }
+  set_console_attr(0x4E);
+  set_text_mode();
+  const int column = pc_state().console.cursor_column, row = pc_state().console.cursor_row;
+  EXPECT_EQ(pc_state().console.attribute, attr_at(column, row));
+  console_print("dirty");
+  clear_screen();
+  EXPECT_EQ(std::memcmp(start, screen_memory(), screen_bytes), 0);
 }
 
 TEST_F(Console, EveryByteThatIsNotAControlIsAGlyph) {
@@ -86,7 +104,8 @@ TEST_F(Console, WrapOffStaysOnTheSameRow) {
   console_print("abc");
   EXPECT_EQ(char_at(80, 2), 'b');
   EXPECT_EQ(char_at(1, 2), 'c');
-  EXPECT_EQ(char_at(1, 3), 0);
+  EXPECT_EQ(char_at(1, 3), ' ');
+  EXPECT_EQ(attr_at(1, 3), 0x07);
   EXPECT_EQ(pc_state().console.cursor_row, 2);
 }
 
@@ -215,7 +234,7 @@ TEST_F(Console, BadRectanglesCopyNothing) {
 TEST_F(Console, StandardOutputGoesToTheProcessOutsideTheShow) {
   standard_output("before");
   EXPECT_EQ(virtual_output(), "before");
-  EXPECT_EQ(char_at(1, 1), 0);
+  EXPECT_EQ(char_at(1, 1), ' ');
   set_text_mode();
   standard_output("during\r\n");
   EXPECT_EQ(virtual_output(), "before");

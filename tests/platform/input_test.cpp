@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -16,10 +18,7 @@ constexpr std::int64_t ms = 1000;
 
 class Input : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
-  }
+  void SetUp() override { reset_program_state(); }
 };
 
 // The first microsecond of the given tick of the day.
@@ -89,18 +88,19 @@ TEST_F(Input, TheEarliestStopWins) {
 }
 
 TEST_F(Input, ExtendedKeysReadAsZeroThenTheirScanCode) {
-  virtual_key_at(0, 0x3B00);  // F1
+  virtual_key_at(0, keys::f1);
   virtual_key_at(0, 'a');
-  virtual_key_at(0, 0x8600);  // F12
+  virtual_key_at(0, keys::f12);
   EXPECT_NE(key_waiting(), 0);
-  const std::uint8_t expected[] = {0, 0x3B, 'a', 0, 0x86};
+  const std::uint8_t expected[] = {0, keys::scan_code(keys::f1), 'a', 0,
+                                   keys::scan_code(keys::f12)};
   for (std::uint8_t byte : expected) EXPECT_EQ(read_key(), byte);
   EXPECT_EQ(pc_state().keyboard.count, 0);
 }
 
 TEST_F(Input, AFullQueueDropsAnExtendedKeyWhole) {
   for (int i = 0; i < keyboard_queue_size - 1; ++i) keyboard_push('x');
-  keyboard_push_key(0x4800);
+  keyboard_push_key(keys::up);
   EXPECT_EQ(pc_state().keyboard.count, keyboard_queue_size - 1);
   keyboard_push_key('y');
   EXPECT_EQ(pc_state().keyboard.count, keyboard_queue_size);
@@ -260,7 +260,7 @@ namespace {
 // What the caller said is due holds for the next key_waiting() only; after
 // it, a poll may wait no longer than the next tick again.
 TEST(IdleWait, TheCallersWordHoldsForOneKeyWaiting) {
-  reset_pc_state();
+  reset_program_state();
   virtual_reset(43'200'000'000);  // tick 786520 begins here exactly
   const std::int64_t tick_us = 86'400'000'000 / 1573040;
   idle_until_tick(786520 + 40);
@@ -284,8 +284,7 @@ namespace {
 
 // The run ends at the stop, so no later wait can take a snapshot due then.
 TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
-  virtual_reset();
-  reset_pc_state();
+  reset_program_state();
   screen_memory()[0] = 'S';
   virtual_snapshot_at(5000, "at-stop");
   virtual_stop_at(5000, 0x100);

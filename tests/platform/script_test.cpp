@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -42,6 +44,15 @@ std::vector<std::string> describe_all(const Script& script) {
   return out;
 }
 
+// A key event as describe() gives it.
+std::string key_line(long long at_ms, KeyCode code) {
+  ScriptEvent e{};
+  e.action = ScriptAction::key;
+  e.at_ms = at_ms;
+  e.key = code;
+  return describe(e);
+}
+
 struct GoodCase {
   const char* text;
   std::vector<std::string> events;
@@ -53,25 +64,37 @@ TEST(ScriptReader, ReadsEveryCommand) {
   const GoodCase cases[] = {
       {"", {}, -1, 0},
       {"# only a comment\n\n   \n", {}, -1, 0},
-      {"at 1500 key F1", {"1500 key 3b00"}, -1, 1500},
+      {"at 1500 key F1", {key_line(1500, keys::f1)}, -1, 1500},
       {"key esc ENTER Tab backspace space",
-       {"0 key 1b", "0 key d", "0 key 9", "0 key 8", "0 key 20"},
+       {key_line(0, keys::escape), key_line(0, keys::enter), key_line(0, keys::tab),
+        key_line(0, keys::backspace), key_line(0, keys::space)},
        -1,
        0},
       {"key F10 F11 F12 Home Up PgUp",
-       {"0 key 4400", "0 key 8500", "0 key 8600", "0 key 4700", "0 key 4800", "0 key 4900"},
+       {key_line(0, keys::f10), key_line(0, keys::f11), key_line(0, keys::f12),
+        key_line(0, keys::home), key_line(0, keys::up), key_line(0, keys::page_up)},
        -1,
        0},
       {"key Left Right End Down PgDn Insert Delete",
-       {"0 key 4b00", "0 key 4d00", "0 key 4f00", "0 key 5000", "0 key 5100", "0 key 5200",
-        "0 key 5300"},
+       {key_line(0, keys::left), key_line(0, keys::right), key_line(0, keys::end),
+        key_line(0, keys::down), key_line(0, keys::page_down), key_line(0, keys::insert),
+        key_line(0, keys::del)},
        -1,
        0},
       {"key + * a", {"0 key 2b", "0 key 2a", "0 key 61"}, -1, 0},
-      {"wait 200\nkey Down # scroll\nwait 50\nkey Up", {"200 key 5000", "250 key 4800"}, -1, 250},
-      {"at 10\r\ntype a #b\r\n", {"10 key 61", "10 key 20", "10 key 23", "10 key 62"}, -1, 10},
-      {"type  x", {"0 key 20", "0 key 78"}, -1, 0},
-      {"char 130\nchar 0x1b\nchar 0XFF", {"0 key 82", "0 key 1b", "0 key ff"}, -1, 0},
+      {"wait 200\nkey Down # scroll\nwait 50\nkey Up",
+       {key_line(200, keys::down), key_line(250, keys::up)},
+       -1,
+       250},
+      {"at 10\r\ntype a #b\r\n",
+       {"10 key 61", key_line(10, keys::space), "10 key 23", "10 key 62"},
+       -1,
+       10},
+      {"type  x", {key_line(0, keys::space), "0 key 78"}, -1, 0},
+      {"char 130\nchar 0x1b\nchar 0XFF",
+       {"0 key 82", key_line(0, keys::escape), "0 key ff"},
+       -1,
+       0},
       {"click left\nclick RIGHT\nclick middle", {"0 press 0", "0 press 1", "0 press 2"}, -1, 0},
       {"move 8 -16\nmove -32768 32767", {"0 move 8 -16", "0 move -32768 32767"}, -1, 0},
       {"at 100 snap after-help_2.v1", {"100 snap after-help_2.v1"}, -1, 100},
@@ -126,8 +149,7 @@ TEST(ScriptReader, ReportsTheFirstBadLine) {
 }
 
 TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
-  reset_pc_state();
-  virtual_reset();
+  reset_program_state();
   Script script;
   std::string error;
   ASSERT_TRUE(

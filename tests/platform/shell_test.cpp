@@ -1,17 +1,17 @@
-// The command interpreter: which one, how it is started, and the terminal
-// hand-over around it.
+// The command interpreter on the virtual machine: which one, the stand-in
+// that takes its place, and the hand-over around it.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -19,8 +19,7 @@ namespace {
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
+    reset_program_state();
     save("COMSPEC", comspec_);
     save("SHELL", shell_);
     unsetenv("COMSPEC");
@@ -49,13 +48,6 @@ class Shell : public ::testing::Test {
   std::string comspec_, shell_, dir_;
 };
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST_F(Shell, WithNeitherVariableNothingIsStarted) {
   EXPECT_EQ(run_command_interpreter(), 0);
   setenv("COMSPEC", "", 1);
@@ -64,24 +56,34 @@ TEST_F(Shell, WithNeitherVariableNothingIsStarted) {
   EXPECT_EQ(virtual_hand_overs(), 0);
 }
 
-TEST_F(Shell, TheInterpreterRunsWithTheTerminalHandedOver) {
+TEST_F(Shell, TheStandInRunsWhenTheInterpreterCouldStart) {
+  const std::string plain_file = dir_ + "/plain";
+  std::ofstream(plain_file) << "not a program\n";
   const struct {
     const char* comspec;
     const char* shell;
-    int result;
+    int result;  // as the real interpreter would start or not
   } cases[] = {
       {"/bin/true", nullptr, 1},
-      {"/bin/false", nullptr, 1},  // its exit status does not matter
+      {"/bin/false", "/bin/true", 1},
       {"", "/bin/true", 1},
-      {nullptr, "/bin/true", 1},
-      {"/nonexistent/command.com", "/bin/true", 0},
+      {nullptr, "/bin/false", 1},
+      {"/nonexistent/command.com", "/bin/true", 0},  // COMSPEC is taken, not SHELL
+      {"/tmp", "/bin/true", 0},
+      {plain_file.c_str(), "/bin/true", 0},
   };
   int hand_overs = 0;
   for (const auto& c : cases) {
     c.comspec != nullptr ? setenv("COMSPEC", c.comspec, 1) : unsetenv("COMSPEC");
     c.shell != nullptr ? setenv("SHELL", c.shell, 1) : unsetenv("SHELL");
+    const std::size_t runs = virtual_interpreter_runs().size();
     EXPECT_EQ(run_command_interpreter(), c.result) << (c.comspec ? c.comspec : "-");
-    EXPECT_EQ(virtual_hand_overs(), ++hand_overs);
+    hand_overs += c.result;
+    EXPECT_EQ(virtual_hand_overs(), hand_overs);
+    if (c.result == 0) continue;
+    ASSERT_EQ(virtual_interpreter_runs().size(), runs + 1);
+    const bool comspec = c.comspec != nullptr && c.comspec[0] != '\0';
+    EXPECT_EQ(virtual_interpreter_runs().back().path, comspec ? c.comspec : c.shell);
   }
 }
 
@@ -95,37 +97,25 @@ TEST_F(Shell, ThePendingOutputIsShownAtTheHandOver) {
   EXPECT_EQ(virtual_handed_over_output(), "Type 'EXIT' to resume display . . . \r\n");
 }
 
-void record_interrupt(int) {}
-
-// The child must find the keyboard signals in their default state even though
-// the program ignores them while it waits, and gets an empty command line.
-TEST_F(Shell, TheChildGetsDefaultSignalsAndNoArguments) {
+// The virtual machine starts nothing: an interpreter that would leave a mark
+// leaves none, and the stand-in takes the virtual time it is given.
+TEST_F(Shell, TheStandInStartsNoProcessAndTakesItsVirtualTime) {
   const std::string script = dir_ + "/interpreter";
-  const std::string report = dir_ + "/report";
-  std::ofstream(script) << "#!/bin/sh\necho \"$#\" > " << report
-                        << "\ngrep '^SigIgn' /proc/$$/status >> " << report << "\n";
+  const std::string marker = dir_ + "/marker";
+  std::ofstream(script) << "#!/bin/sh\ntouch " << marker << "\n";
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-  struct sigaction handler {
-  }, previous{};
-  handler.sa_handler = record_interrupt;
-  sigaction(SIGINT, &handler, &previous);
-  signal(SIGPIPE, SIG_IGN);
   setenv("COMSPEC", script.c_str(), 1);
-  ASSERT_EQ(run_command_interpreter(), 1);
-  std::istringstream lines(file_text(report));
-  int arguments = -1;
-  std::string label, mask;
-  lines >> arguments >> label >> mask;
-  EXPECT_EQ(arguments, 0);
-  ASSERT_EQ(label, "SigIgn:");
-  const unsigned long ignored = std::stoul(mask, nullptr, 16);
-  for (int signo : {SIGINT, SIGQUIT, SIGPIPE})
-    EXPECT_EQ(ignored & (1UL << (signo - 1)), 0u) << signo;
-  struct sigaction after {};
-  sigaction(SIGINT, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, record_interrupt);
-  sigaction(SIGINT, &previous, nullptr);
-  signal(SIGPIPE, SIG_DFL);
+  for (std::int64_t lasts_us : {0, 1'500'000}) {
+    virtual_set_interpreter_time(lasts_us);
+    const std::int64_t before = virtual_elapsed_us();
+    ASSERT_EQ(run_command_interpreter(), 1);
+    EXPECT_EQ(virtual_elapsed_us() - before, lasts_us);
+    ASSERT_FALSE(virtual_interpreter_runs().empty());
+    EXPECT_EQ(virtual_interpreter_runs().back().at_us, before);
+    EXPECT_EQ(virtual_interpreter_runs().back().lasted_us, lasts_us);
+  }
+  EXPECT_EQ(virtual_interpreter_runs().size(), 2u);
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the interpreter was started";
 }
 
 }  // namespace

@@ -50,13 +50,17 @@ TEST(SnapshotFiles, TheTextViewShowsEveryCellAsItsGlyph) {
   EXPECT_EQ(text.back(), '\n');
 }
 
-TEST(SnapshotFiles, CellsAndTextAreWrittenUnderTheSnapshotsName) {
+TEST(SnapshotFiles, CellsTextAndModeAreWrittenUnderTheSnapshotsName) {
   char pattern[] = "/tmp/korvel-snap-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
-  const VirtualSnapshot shot = sample_snapshot();
+  VirtualSnapshot shot = sample_snapshot();
   std::string error;
-  ASSERT_TRUE(write_snapshot_files(dir, shot, error)) << error;
+  for (const auto& [mode, line] : {std::pair{1, "blink\n"}, std::pair{0, "bright\n"}}) {
+    shot.blink_mode = mode;
+    ASSERT_TRUE(write_snapshot_files(dir, shot, error)) << error;
+    EXPECT_EQ(file_bytes(dir + "/frame.mode"), line);
+  }
   const std::string cells = file_bytes(dir + "/frame.cells");
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(screen_bytes));
   EXPECT_EQ(std::memcmp(cells.data(), shot.screen, screen_bytes), 0);

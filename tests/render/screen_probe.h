@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "render/attr_state.h"
+#include "show/program_state.h"
 #include "slides/slide_text.h"
 
 namespace korvel {
@@ -15,10 +16,7 @@ inline constexpr std::uint8_t untouched = 0xEE;
 
 // A clean machine and screen memory holding a byte no test writes.
 inline void reset_render_world() {
-  reset_pc_state();
-  reset_attr_state();
-  release_slide_text();
-  slide_text.header = SlideHeader{};
+  reset_program_state();
   std::memset(screen_memory(), untouched, screen_bytes);
 }
 

@@ -3,7 +3,10 @@
 #include "tests/support/headless_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +99,8 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
       {{"--script", dir / "bad.script", dir / "one"}, 2, "", "line 1"},
       {{"--limit", "1000", "--snapshots", dir / "one.DEB/x", dir / "one"}, 2, "", "one.DEB/x"},
       {{"--version"}, 0, "korvel-headless ", ""},
+      {{"--printer", "|touch " + dir / "printed", dir / "one"}, 2, "", "--printer"},
+      {{"--shell-time", "-5", dir / "one"}, 2, "", "--shell-time"},
   };
   for (const Case& c : cases) {
     korvel_test::HeadlessRun run = run_headless(dir, c.args);
@@ -104,6 +109,79 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
     EXPECT_NE(run.err.find(c.in_error), std::string::npos) << c.args[0] << ": " << run.err;
     EXPECT_EQ(run.err.empty(), *c.in_error == '\0') << c.args[0] << ": " << run.err;
   }
+}
+
+// What bit 7 does on each snapshot can be read from outside: the slide's
+// bright-background field sets it, F10 switches it.
+TEST_F(HeadlessRun, EachSnapshotSaysWhetherBit7BlinksOrBrightens) {
+  write_slide(dir, "lit", 'L', 1);
+  struct Case {
+    const char* slide;
+    const char* keys;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"one", "", "blink\n"},
+      {"lit", "", "bright\n"},
+      {"one", "at 1500 key F10\n", "bright\n"},
+      {"lit", "at 1500 key F10\n", "blink\n"},
+      {"one", "at 1500 key F10\nat 1800 key F10\n", "blink\n"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir / "run.script", std::string(c.keys) + "at 2500 snap s\nat 2600 end\n");
+    korvel_test::HeadlessRun run = run_headless(
+        dir, {"--script", dir / "run.script", "--snapshots", dir / "out", dir / c.slide});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "out/s.mode"), c.mode) << c.slide << " " << c.keys;
+  }
+}
+
+// An environment variable set for one scope, then put back.
+struct ScopedEnv {
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// F2 with an interpreter that would leave a mark: none is left, the output
+// says a stand-in ran, and the stand-in holds the screen for --shell-time.
+TEST_F(HeadlessRun, F2StartsNoInterpreterAndSaysAStandInRan) {
+  const std::string marker = dir / "marker";
+  write_file(dir / "interpreter", "#!/bin/sh\ntouch " + marker + "\n");
+  ASSERT_EQ(chmod((dir / "interpreter").c_str(), 0755), 0);
+  write_file(dir / "run.script", "at 1500 key F2\nat 4000 snap during\nat 6000 end\n");
+  const std::string interpreter = dir / "interpreter";
+  struct Case {
+    const char* comspec;
+    const char* shell;
+    const char* shell_time;
+    bool still_in_shell_at_4000;
+  };
+  for (const Case& c : {Case{interpreter.c_str(), nullptr, "0", false},
+                        Case{"", interpreter.c_str(), "3000", true}}) {
+    ScopedEnv comspec("COMSPEC", c.comspec);
+    ScopedEnv shell("SHELL", c.shell);
+    korvel_test::HeadlessRun run =
+        run_headless(dir, {"--seed", "1", "--script", dir / "run.script", "--shell-time",
+                           c.shell_time, "--snapshots", dir / "out", dir / "one"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("korvel-headless: at 1500 ms, the command interpreter " + interpreter +
+                           " was not started (stand-in, " + c.shell_time + " ms)\n"),
+              std::string::npos)
+        << run.out;
+    const std::string during = read_file(dir / "out/during.txt");
+    EXPECT_EQ(during.find("Type 'EXIT' to resume display") == 0, c.still_in_shell_at_4000)
+        << during;
+    EXPECT_EQ(during.find(std::string(80, 'A')) != std::string::npos, !c.still_in_shell_at_4000);
+  }
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the interpreter was started";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/attr_state.h"
+#include "show/program_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvel {
@@ -42,10 +43,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 class SlideTextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    release_slide_text();
-    reset_attr_state();
-  }
+  void SetUp() override { reset_program_state(); }
   void TearDown() override { release_slide_text(); }
 };
 

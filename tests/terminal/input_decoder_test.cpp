@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_codes.h"
+
 namespace korvel {
 namespace {
 
 InputEvent key(KeyCode code) { return {InputKind::key, code, 0, 0, 0}; }
-InputEvent ext(std::uint8_t scan_code) { return key(static_cast<KeyCode>(scan_code << 8)); }
 InputEvent motion(int dx, int dy) { return {InputKind::motion, 0, dx, dy, 0}; }
 InputEvent press(int button) { return {InputKind::press, 0, 0, 0, button}; }
 
@@ -47,45 +48,48 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"enter tab backspace", "\r\t\x7f\b", {key(13), key(9), key(8), key(8)}},
         Case{"control letter", "\x03\x1a", {key(3), key(26)}},
         Case{"nul is dropped", std::string("\0x", 2), {key('x')}},
-        Case{"lone esc", "\x1b", {key(27)}}, Case{"esc esc", "\x1b\x1b", {key(27), key(27)}},
-        Case{"esc then a letter", "\x1bx", {key(27), key('x')}},
+        Case{"lone esc", "\x1b", {key(keys::escape)}},
+        Case{"esc esc", "\x1b\x1b", {key(keys::escape), key(keys::escape)}},
+        Case{"esc then a letter", "\x1bx", {key(keys::escape), key('x')}},
         Case{"xterm ss3 f1-f4",
              "\x1bOP\x1bOQ\x1bOR\x1bOS",
-             {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+             {key(keys::f1), key(keys::f2), key(keys::f3), key(keys::f4)}},
         Case{"xterm csi f1-f4",
              "\x1b[1;5P\x1b[1;2Q\x1b[R\x1b[1;3S",
-             {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+             {key(keys::f1), key(keys::f2), key(keys::f3), key(keys::f4)}},
         Case{"vt220 f5-f12",
              "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
-             {ext(0x3F), ext(0x40), ext(0x41), ext(0x42), ext(0x43), ext(0x44), ext(0x85),
-              ext(0x86)}},
+             {key(keys::f5), key(keys::f6), key(keys::f7), key(keys::f8), key(keys::f9),
+              key(keys::f10), key(keys::f11), key(keys::f12)}},
         Case{"rxvt f1-f4",
              "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
-             {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E)}},
+             {key(keys::f1), key(keys::f2), key(keys::f3), key(keys::f4)}},
         Case{"rxvt modifiers",
              "\x1b[11^\x1b[2$\x1b[3@\x1b[7~\x1b[8~",
-             {ext(0x3B), ext(0x52), ext(0x53), ext(0x47), ext(0x4F)}},
+             {key(keys::f1), key(keys::insert), key(keys::del), key(keys::home), key(keys::end)}},
         Case{"linux console f1-f5",
              "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
-             {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E), ext(0x3F)}},
+             {key(keys::f1), key(keys::f2), key(keys::f3), key(keys::f4), key(keys::f5)}},
         Case{"arrows csi and ss3",
              "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOA\x1bOD",
-             {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B), ext(0x48), ext(0x4B)}},
+             {key(keys::up), key(keys::down), key(keys::right), key(keys::left), key(keys::up),
+              key(keys::left)}},
         Case{"modified arrows",
              "\x1b[1;5A\x1b[1;2B\x1b[c\x1bOd",
-             {ext(0x48), ext(0x50), ext(0x4D), ext(0x4B)}},
+             {key(keys::up), key(keys::down), key(keys::right), key(keys::left)}},
         Case{"editing keys",
              "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1bOH\x1bOF",
-             {ext(0x47), ext(0x52), ext(0x53), ext(0x4F), ext(0x49), ext(0x51), ext(0x47),
-              ext(0x4F), ext(0x47), ext(0x4F)}},
-        Case{"modified editing keys", "\x1b[5;5~\x1b[3;2~", {ext(0x49), ext(0x53)}},
+             {key(keys::home), key(keys::insert), key(keys::del), key(keys::end),
+              key(keys::page_up), key(keys::page_down), key(keys::home), key(keys::end),
+              key(keys::home), key(keys::end)}},
+        Case{"modified editing keys", "\x1b[5;5~\x1b[3;2~", {key(keys::page_up), key(keys::del)}},
         Case{"unknown sequences dropped whole",
              "\x1b[99~\x1b[?1;2c\x1b[>0;276;0c\x1b[1;2;3;4;5Xk",
              {key('k')}},
         Case{"unknown ss3 dropped", "\x1bOzq", {key('q')}},
         Case{"overlong sequence dropped whole", "\x1b[" + std::string(100, '1') + "~z", {key('z')}},
         Case{"control byte breaks a sequence", "\x1b[1\r", {key(13)}},
-        Case{"esc breaks a sequence", "\x1b[1\x1b[A", {ext(0x48)}},
+        Case{"esc breaks a sequence", "\x1b[1\x1b[A", {key(keys::up)}},
         Case{"utf-8 to cp437",
              "\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xc2\xa0",
              {key(0x82), key(0xC4), key(0xFF)}},
@@ -114,7 +118,7 @@ TEST(DecoderTiming, EscWaitsForTheRestOfASequence) {
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(decoder_deadline(d, escape_timeout_us), 1000 + escape_timeout_us);
   out = decode(d, "[A", 20'000);
-  EXPECT_EQ(out, std::vector<InputEvent>{ext(0x48)});
+  EXPECT_EQ(out, std::vector<InputEvent>{key(keys::up)});
   EXPECT_EQ(decoder_deadline(d, escape_timeout_us), -1);
 }
 
@@ -122,7 +126,7 @@ TEST(DecoderTiming, LoneEscIsTheKeyOnceTheWaitIsOver) {
   InputDecoder d;
   std::vector<InputEvent> out = decode(d, "\x1b", 1000);
   decode_idle(d, 1000 + escape_timeout_us, escape_timeout_us, out);
-  EXPECT_EQ(out, std::vector<InputEvent>{key(27)});
+  EXPECT_EQ(out, std::vector<InputEvent>{key(keys::escape)});
   out = decode(d, "[A", 200'000);  // too late to belong to that Esc
   EXPECT_EQ(out, (std::vector<InputEvent>{key('['), key('A')}));
 }

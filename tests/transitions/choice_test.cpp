@@ -63,7 +63,7 @@ TEST_F(PlayTransitionTest, DrawsAgainWhileItHitsTheLastEffect) {
     std::vector<int> played;
   } cases[] = {{506, {2, 6, 0, 3, 5}}, {44, {6, 5, 1, 3, 9}}, {1, {5, 1, 3, 5, 10}}};
   for (const auto& test : cases) {
-    reset_transition_state();
+    SetUp();
     seed_random(test.seed);
     EXPECT_EQ(play(5), test.played) << "seed " << test.seed;
   }

@@ -1,5 +1,7 @@
 // Whole effects on the virtual machine: the screen at each wait, the waits'
 // sum, and the image in place at the end.
+#include "transitions/effects.h"
+
 #include "tests/transitions/screens.h"
 #include "transitions/dissolve_order.h"
 #include "transitions/effect_steps.h"
@@ -35,6 +37,8 @@ using EffectTest = TransitionTest;
 TEST_F(EffectTest, EachStepIsShownForItsWait) {
   for (const EffectCase& effect : effect_cases) {
     SetUp();
+    EXPECT_STREQ(effects[effect.number].name, effect.name);
+    EXPECT_EQ(effect_waits_ms(effects[effect.number]), effect.steps * effect.wait_ms);
     for (int j = 0; j < effect.steps; ++j) {
       virtual_snapshot_at(std::int64_t{j} * effect.wait_ms * 1000, std::to_string(j));
     }
@@ -56,6 +60,8 @@ TEST_F(EffectTest, EachStepIsShownForItsWait) {
 TEST_F(EffectTest, RadialDissolveWaitsAfterEveryFourthCell) {
   for (int j = 0; j < 500; ++j) virtual_snapshot_at(std::int64_t{j} * 1000, std::to_string(j));
   run_effect(10, image.data());
+  EXPECT_STREQ(effects[10].name, "radial_dissolve");
+  EXPECT_EQ(effect_waits_ms(effects[10]), 500);
   EXPECT_EQ(virtual_elapsed_us(), 500 * 1000);
   EXPECT_EQ(screen_difference(image), "");
   const auto& shots = virtual_snapshots();

@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/program_state.h"
 #include "transitions/random.h"
 #include "transitions/transition.h"
 
@@ -80,9 +81,7 @@ inline std::string screen_difference(const Screen& expected) {
 class TransitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
-    reset_transition_state();
+    reset_program_state();
     seed_random(1);
     put_screen(old_screen());
   }

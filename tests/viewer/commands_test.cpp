@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_state.h"
 #include "slides/background.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/blink_command.h"
-#include "viewer/key_codes.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_state.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_state.h"
 #include "tests/viewer/viewer_fixture.h"
-#include "viewer/key_codes.h"
 #include "viewer/viewer_state.h"
 
 namespace korvel::test {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_state.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/help_panel.h"
 #include "viewer/input_events.h"
-#include "viewer/key_codes.h"
 #include "viewer/notice.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_state.h"

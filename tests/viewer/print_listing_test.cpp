@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/printer.h"
 #include "render/drawn_lines.h"
 #include "render/render_line.h"
 #include "slides/slide_text.h"
 #include "tests/viewer/viewer_fixture.h"
-#include "viewer/key_codes.h"
 #include "viewer/viewer_loop.h"
 
 namespace korvel::test {

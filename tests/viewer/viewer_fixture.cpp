@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "render/attr_state.h"
 #include "render/page_view.h"
+#include "show/program_state.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 #include "transitions/random.h"
@@ -35,15 +36,9 @@ void ViewerTest::reset_machine(std::int64_t time_of_day_us) {
   const std::int64_t tick = ceil_div(time_of_day_us * ticks_per_day, us_per_day);
   clock_at_start.start_tick = tick;
   clock_at_start.start_tod_us = ceil_div(tick * us_per_day, ticks_per_day);
-  reset_pc_state();
+  reset_program_state();
   virtual_reset(clock_at_start.start_tod_us);
   virtual_stop_at(guard_stop_us, 99);
-  reset_attr_state();
-  reset_viewer_state();
-  reset_transition_state();
-  random_state = RandomState{};
-  release_slide_text();
-  std::memset(background_image.bytes, 0, sizeof background_image.bytes);
   set_text_mode();
 }
 

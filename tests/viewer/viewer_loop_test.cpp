@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_state.h"
 #include "render/attr_state.h"
 #include "slides/slide_text.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/command_table.h"
-#include "viewer/key_codes.h"
 #include "viewer/viewer_state.h"
 
 namespace korvel::test {
@@ -255,14 +255,14 @@ TEST_F(ViewerLoopTest, AStopFromOutsideEndsTheRunWithEscape) {
 }
 
 TEST_F(ViewerLoopTest, TheTableHoldsTwentyFiveCodes) {
-  const KeyCode bound[] = {0,          27,          '*',        '+',        '-',
-                           '8',        '=',         '_',        keys::f1,   keys::f2,
-                           keys::f3,   keys::f5,    keys::f6,   keys::f7,   keys::f8,
-                           keys::f9,   keys::f10,   keys::home, keys::up,   keys::page_up,
-                           keys::left, keys::right, keys::end,  keys::down, keys::page_down};
+  const KeyCode bound[] = {keys::none, keys::escape, '*',        '+',        '-',
+                           '8',        '=',          '_',        keys::f1,   keys::f2,
+                           keys::f3,   keys::f5,     keys::f6,   keys::f7,   keys::f8,
+                           keys::f9,   keys::f10,    keys::home, keys::up,   keys::page_up,
+                           keys::left, keys::right,  keys::end,  keys::down, keys::page_down};
   static_assert(sizeof bound / sizeof bound[0] == command_count);
   for (KeyCode code : bound) EXPECT_TRUE(has_command(code)) << code;
-  for (KeyCode code : {keys::f4, KeyCode{0x5200}, KeyCode{'a'}, KeyCode{0x3D3D}}) {
+  for (KeyCode code : {keys::f4, keys::insert, KeyCode{'a'}, KeyCode{keys::f3 | keys::equals}}) {
     EXPECT_FALSE(has_command(code)) << code;
   }
 }

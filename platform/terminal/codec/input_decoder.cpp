@@ -1,5 +1,6 @@
 #include "platform/terminal/codec/input_decoder.h"
 
+#include "platform/key_codes.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel {
@@ -102,13 +103,6 @@ constexpr Table state_tables[] = {
     table(csi_ignore_table), table(ss3_table),  table(linux_table), table(x10_table),
 };
 
-constexpr KeyCode scan(std::uint8_t code) { return static_cast<KeyCode>(code << 8); }
-
-constexpr KeyCode key_f1 = scan(0x3B), key_f2 = scan(0x3C), key_f3 = scan(0x3D),
-                  key_f4 = scan(0x3E), key_f5 = scan(0x3F), key_home = scan(0x47),
-                  key_up = scan(0x48), key_left = scan(0x4B), key_right = scan(0x4D),
-                  key_end = scan(0x4F), key_down = scan(0x50);
-
 struct NumberedKey {
   int number;
   KeyCode key;
@@ -116,10 +110,10 @@ struct NumberedKey {
 
 // CSI n ~ (VT220, xterm) and rxvt's CSI n $ ^ @ with modifiers.
 constexpr NumberedKey tilde_keys[] = {
-    {1, key_home},    {2, scan(0x52)},  {3, scan(0x53)},  {4, key_end},     {5, scan(0x49)},
-    {6, scan(0x51)},  {7, key_home},    {8, key_end},     {11, key_f1},     {12, key_f2},
-    {13, key_f3},     {14, key_f4},     {15, key_f5},     {17, scan(0x40)}, {18, scan(0x41)},
-    {19, scan(0x42)}, {20, scan(0x43)}, {21, scan(0x44)}, {23, scan(0x85)}, {24, scan(0x86)},
+    {1, keys::home},      {2, keys::insert}, {3, keys::del},  {4, keys::end},  {5, keys::page_up},
+    {6, keys::page_down}, {7, keys::home},   {8, keys::end},  {11, keys::f1},  {12, keys::f2},
+    {13, keys::f3},       {14, keys::f4},    {15, keys::f5},  {17, keys::f6},  {18, keys::f7},
+    {19, keys::f8},       {20, keys::f9},    {21, keys::f10}, {23, keys::f11}, {24, keys::f12},
 };
 
 struct LetterKey {
@@ -129,37 +123,38 @@ struct LetterKey {
 
 // CSI x and CSI 1;m x (xterm); lower-case arrows are rxvt's shifted ones.
 constexpr LetterKey csi_letter_keys[] = {
-    {'A', key_up},  {'B', key_down}, {'C', key_right}, {'D', key_left}, {'H', key_home},
-    {'F', key_end}, {'P', key_f1},   {'Q', key_f2},    {'R', key_f3},   {'S', key_f4},
-    {'a', key_up},  {'b', key_down}, {'c', key_right}, {'d', key_left}, {'Z', scan(0x0F)},
+    {'A', keys::up},    {'B', keys::down}, {'C', keys::right},     {'D', keys::left},
+    {'H', keys::home},  {'F', keys::end},  {'P', keys::f1},        {'Q', keys::f2},
+    {'R', keys::f3},    {'S', keys::f4},   {'a', keys::up},        {'b', keys::down},
+    {'c', keys::right}, {'d', keys::left}, {'Z', keys::shift_tab},
 };
 
 // SS3 x (xterm application cursor keys, F1-F4); lower-case arrows are
 // rxvt's control ones.
 constexpr LetterKey ss3_letter_keys[] = {
-    {'A', key_up},  {'B', key_down}, {'C', key_right}, {'D', key_left}, {'H', key_home},
-    {'F', key_end}, {'P', key_f1},   {'Q', key_f2},    {'R', key_f3},   {'S', key_f4},
-    {'a', key_up},  {'b', key_down}, {'c', key_right}, {'d', key_left}, {'M', 13},
+    {'A', keys::up},  {'B', keys::down}, {'C', keys::right}, {'D', keys::left}, {'H', keys::home},
+    {'F', keys::end}, {'P', keys::f1},   {'Q', keys::f2},    {'R', keys::f3},   {'S', keys::f4},
+    {'a', keys::up},  {'b', keys::down}, {'c', keys::right}, {'d', keys::left}, {'M', 13},
 };
 
 // The Linux console's CSI [ A .. CSI [ E.
 constexpr LetterKey linux_keys[] = {
-    {'A', key_f1}, {'B', key_f2}, {'C', key_f3}, {'D', key_f4}, {'E', key_f5},
+    {'A', keys::f1}, {'B', keys::f2}, {'C', keys::f3}, {'D', keys::f4}, {'E', keys::f5},
 };
 
 template <std::size_t N>
-KeyCode find_letter(const LetterKey (&keys)[N], std::uint8_t final_byte) {
-  for (const LetterKey& k : keys) {
+KeyCode find_letter(const LetterKey (&table)[N], std::uint8_t final_byte) {
+  for (const LetterKey& k : table) {
     if (k.final_byte == final_byte) return k.key;
   }
-  return 0;
+  return keys::none;
 }
 
 KeyCode find_numbered(int number) {
   for (const NumberedKey& k : tilde_keys) {
     if (k.number == number) return k.key;
   }
-  return 0;
+  return keys::none;
 }
 
 struct Context {
@@ -168,7 +163,7 @@ struct Context {
 };
 
 void emit_key(Context& c, KeyCode key) {
-  if (key != 0) c.out.push_back({InputKind::key, key, 0, 0, 0});
+  if (key != keys::none) c.out.push_back({InputKind::key, key, 0, 0, 0});
 }
 
 // Parameters "n;m;..." as numbers (an empty one is 0); false when the
@@ -293,7 +288,7 @@ bool run(Context& c, Action action, std::uint8_t byte, DecoderState& next) {
       emit_key(c, byte);
       return false;
     case A::backspace:
-      emit_key(c, 8);
+      emit_key(c, keys::backspace);
       return false;
     case A::utf8_lead:
       utf8_lead(c.d, byte);
@@ -306,10 +301,10 @@ bool run(Context& c, Action action, std::uint8_t byte, DecoderState& next) {
     case A::escape:
       return false;
     case A::escape_again:
-      emit_key(c, 27);
+      emit_key(c, keys::escape);
       return false;
     case A::escape_then:
-      emit_key(c, 27);
+      emit_key(c, keys::escape);
       return true;
     case A::start:
       c.d.length = 0;
@@ -365,7 +360,7 @@ void decode_input(InputDecoder& decoder, const std::uint8_t* bytes, std::size_t 
 void decode_idle(InputDecoder& decoder, std::int64_t now_us, std::int64_t timeout_us,
                  std::vector<InputEvent>& out) {
   if (decoder.state == S::ground || now_us - decoder.last_byte_us < timeout_us) return;
-  if (decoder.state == S::esc) out.push_back({InputKind::key, 27, 0, 0, 0});
+  if (decoder.state == S::esc) out.push_back({InputKind::key, keys::escape, 0, 0, 0});
   decoder.state = S::ground;
   decoder.length = 0;
 }

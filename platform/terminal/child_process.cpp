@@ -1,4 +1,4 @@
-#include "platform/spawn.h"
+#include "platform/terminal/child_process.h"
 
 #include <sys/wait.h>
 

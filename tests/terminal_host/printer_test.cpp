@@ -1,8 +1,10 @@
-// The printer's destinations: capture, files, FIFOs and commands.
+// The terminal host's printer destinations: capture, files, FIFOs and
+// commands.
 #include "platform/printer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,8 @@
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
-#include "platform/virtual/virtual_host.h"
+#include "platform/terminal/tty.h"
+#include "show/program_state.h"
 
 namespace korvel {
 namespace {
@@ -21,15 +24,14 @@ namespace {
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_pc_state();
-    virtual_reset();
+    reset_program_state();
     char pattern[] = "/tmp/korvel-printer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
     printer_close();
-    printer_capture_to(nullptr);
+    reset_program_state();
     std::string command = "rm -rf " + dir_;
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -156,7 +158,7 @@ TEST_F(Printer, AStalledReaderIsGivenUpAtOnceOnAStopAndTakenBackWhenItDrains) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   printer_set_destination(fifo.c_str());
-  virtual_stop_at(0, 130);
+  request_stop(SIGINT);
   send(std::string(200000, 'a'));  // more than any pipe holds
   char buffer[4096];
   std::size_t drained = 0;

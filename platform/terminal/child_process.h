@@ -17,4 +17,8 @@ void child_spawn_attributes(posix_spawnattr_t& attributes, bool new_group);
 // program's own handlers are installed without SA_RESTART).
 void wait_for_child(pid_t pid);
 
+// Starts the command interpreter at path with an empty command line and
+// waits for it; false when it could not be started.
+bool run_interpreter_and_wait(const char* path);
+
 }  // namespace korvel

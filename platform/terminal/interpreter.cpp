@@ -1,0 +1,41 @@
+// The command interpreter, started on the user's terminal and waited for.
+#include <signal.h>
+
+#include "platform/host.h"
+#include "platform/terminal/child_process.h"
+#include "platform/terminal/tty.h"
+
+extern char** environ;
+
+namespace korvel {
+
+// Like system(): while the child has the terminal, the keyboard's interrupt
+// and quit signals are the child's business, not a reason to end the show.
+bool run_interpreter_and_wait(const char* path) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_int {
+  }, old_quit{};
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  posix_spawnattr_t attributes;
+  child_spawn_attributes(attributes, false);
+  char* argv[] = {const_cast<char*>(path), nullptr};
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, path, nullptr, &attributes, argv, environ) == 0;
+  posix_spawnattr_destroy(&attributes);
+  if (started) wait_for_child(pid);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return started;
+}
+
+int host_run_interpreter(const char* path, const char* pending_output) {
+  hand_terminal_to_child(pending_output);
+  const bool started = run_interpreter_and_wait(path);
+  take_terminal_from_child();
+  return started ? 1 : 0;
+}
+
+}  // namespace korvel
