@@ -16,7 +16,7 @@
 #include "tools/deck_canvas.h"
 #include "tools/deck_check.h"
 #include "tools/deck_designs.h"
-#include "tools/deck_text.h"
+#include "deck/text_source.h"
 
 namespace {
 
