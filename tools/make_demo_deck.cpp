@@ -6,6 +6,7 @@
 //
 // The output depends on nothing but the sources, so a run gives the same
 // bytes every time.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "art/import.h"
+#include "deck/text_source.h"
 #include "tools/deck_canvas.h"
 #include "tools/deck_check.h"
 #include "tools/deck_designs.h"
-#include "deck/text_source.h"
 
 namespace {
 
 using namespace korvel::deck;
 
-enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end };
+enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end, imported };
 
 struct SlidePlan {
   const char* name;
@@ -33,7 +35,7 @@ struct SlidePlan {
 constexpr SlidePlan plan[] = {
     {"01WELCOM", Picture::welcome}, {"02TOUR", Picture::tour},     {"03SHORT", Picture::brief},
     {"04COLOUR", Picture::colours}, {"05BRIGHT", Picture::bright}, {"06BLINK", Picture::blink},
-    {"07FORMAT", Picture::formats}, {"08THEEND", Picture::end},
+    {"07FORMAT", Picture::formats}, {"08THEEND", Picture::end},    {"09ARTIST", Picture::imported},
 };
 
 Canvas draw_picture(Picture picture, Window window) {
@@ -54,6 +56,8 @@ Canvas draw_picture(Picture picture, Window window) {
       return format_picture(window);
     case Picture::end:
       return end_picture(window);
+    case Picture::imported:
+      break;  // read from the slide's .ans source by make_slide
   }
   return Canvas{};
 }
@@ -79,6 +83,21 @@ std::string background_bytes(const Canvas& canvas) {
   return bytes;
 }
 
+// A background drawn in an art editor, as korvel-deck import reads it.
+bool import_picture(const std::string& path, Canvas& canvas) {
+  std::string bytes;
+  korvel::art::ArtImage image;
+  if (read_file(path, bytes)) image = korvel::art::import_art(bytes, ".ans");
+  if (bytes.empty() || !image.error.empty()) {
+    std::fprintf(stderr, "make_demo_deck: cannot import %s %s\n", path.c_str(),
+                 image.error.c_str());
+    return false;
+  }
+  korvel::art::Screen screen = korvel::art::screen_from_canvas(image.canvas, 0);
+  std::copy(screen.begin(), screen.end(), canvas.cells.begin());
+  return true;
+}
+
 // The text from its source, and the window its header places.
 bool make_text(const std::string& source_path, std::string& bytes, Window& window) {
   std::string source, error;
@@ -101,8 +120,11 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
   Window window{};
   if (!make_text(sources + "/" + slide.name + ".txt", text, window)) return false;
   std::string base = out + "/" + slide.name;
-  return write_file(base + ".DET", text) &&
-         write_file(base + ".DEB", background_bytes(draw_picture(slide.picture, window)));
+  Canvas picture = draw_picture(slide.picture, window);
+  if (slide.picture == Picture::imported &&
+      !import_picture(sources + "/" + slide.name + ".ans", picture))
+    return false;
+  return write_file(base + ".DET", text) && write_file(base + ".DEB", background_bytes(picture));
 }
 
 int check(const std::string& directory) {
