@@ -6,6 +6,7 @@
 //
 // The output depends on nothing but the sources, so a run gives the same
 // bytes every time.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,19 +14,20 @@
 #include <string>
 #include <string_view>
 
+#include "art/import.h"
 #include "deck/slide_check.h"
+#include "deck/text_source.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 #include "tools/deck_canvas.h"
 #include "tools/deck_designs.h"
-#include "tools/deck_text.h"
 
 namespace {
 
 using namespace korvel::deck;
 using korvel::bsave_header;
 
-enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end };
+enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end, imported };
 
 struct SlidePlan {
   const char* name;
@@ -36,7 +38,7 @@ struct SlidePlan {
 constexpr SlidePlan plan[] = {
     {"01WELCOM", Picture::welcome}, {"02TOUR", Picture::tour},     {"03SHORT", Picture::brief},
     {"04COLOUR", Picture::colours}, {"05BRIGHT", Picture::bright}, {"06BLINK", Picture::blink},
-    {"07FORMAT", Picture::formats}, {"08THEEND", Picture::end},
+    {"07FORMAT", Picture::formats}, {"08THEEND", Picture::end},    {"09ARTIST", Picture::imported},
 };
 
 Canvas draw_picture(Picture picture, Window window) {
@@ -57,6 +59,8 @@ Canvas draw_picture(Picture picture, Window window) {
       return format_picture(window);
     case Picture::end:
       return end_picture(window);
+    case Picture::imported:
+      break;  // read from the slide's .ans source by make_slide
   }
   return Canvas{};
 }
@@ -80,6 +84,21 @@ std::string background_bytes(const Canvas& canvas) {
   std::string bytes(std::begin(bsave_header), std::end(bsave_header));
   bytes.append(canvas.cells.begin(), canvas.cells.end());
   return bytes;
+}
+
+// A background drawn in an art editor, as korvel-deck import reads it.
+bool import_picture(const std::string& path, Canvas& canvas) {
+  std::string bytes;
+  korvel::art::ArtImage image;
+  if (read_file(path, bytes)) image = korvel::art::import_art(bytes, ".ans");
+  if (bytes.empty() || !image.error.empty()) {
+    std::fprintf(stderr, "make_demo_deck: cannot import %s %s\n", path.c_str(),
+                 image.error.c_str());
+    return false;
+  }
+  korvel::art::Screen screen = korvel::art::screen_from_canvas(image.canvas, 0);
+  std::copy(screen.begin(), screen.end(), canvas.cells.begin());
+  return true;
 }
 
 // The text from its source, and the window its header places.
@@ -107,8 +126,11 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
   Window window{};
   if (!make_text(sources + "/" + slide.name + ".txt", text, window)) return false;
   std::string base = out + "/" + slide.name;
-  return write_file(base + ".DET", text) &&
-         write_file(base + ".DEB", background_bytes(draw_picture(slide.picture, window)));
+  Canvas picture = draw_picture(slide.picture, window);
+  if (slide.picture == Picture::imported &&
+      !import_picture(sources + "/" + slide.name + ".ans", picture))
+    return false;
+  return write_file(base + ".DET", text) && write_file(base + ".DEB", background_bytes(picture));
 }
 
 // The slides as the show would take them from the folder, checked as

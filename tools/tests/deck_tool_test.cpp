@@ -9,7 +9,7 @@
 #include "deck/slide_check.h"
 #include "tools/deck_canvas.h"
 #include "tools/deck_font.h"
-#include "tools/deck_text.h"
+#include "deck/text_source.h"
 
 namespace korvel::deck {
 namespace {

@@ -1,0 +1,45 @@
+#include "deck/arguments.h"
+
+#include <cstring>
+
+namespace korvel::deck {
+
+bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count,
+                     Arguments& out, std::string& error) {
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (options_end || word.size() < 2 || word[0] != '-') {
+      out.words.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    for (int s = 0; s < spec_count; ++s) {
+      if (word == specs[s].name) spec = &specs[s];
+    }
+    if (spec == nullptr) {
+      error = "unknown option '" + word + "'";
+      return false;
+    }
+    if (spec->takes_value && i + 1 >= argc) {
+      error = "option '" + word + "' needs a value";
+      return false;
+    }
+    out.options.emplace_back(word, spec->takes_value ? argv[++i] : "");
+  }
+  return true;
+}
+
+const std::string* option_value(const Arguments& arguments, const char* name) {
+  const std::string* value = nullptr;
+  for (const auto& [option, given] : arguments.options) {
+    if (option == name) value = &given;
+  }
+  return value;
+}
+
+}  // namespace korvel::deck

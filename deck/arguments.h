@@ -1,0 +1,27 @@
+// The command lines of the subcommands: words, and options that may take a value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvel::deck {
+
+struct OptionSpec {
+  const char* name;  // "-o", "--row"
+  bool takes_value;
+};
+
+struct Arguments {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
+};
+
+// False with the reason for an unknown option or a missing value. "--"
+// ends the options.
+bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count,
+                     Arguments& out, std::string& error);
+
+// The value of an option, or null when it was not given (the last one wins).
+const std::string* option_value(const Arguments& arguments, const char* name);
+
+}  // namespace korvel::deck

@@ -1,0 +1,76 @@
+// korvel-deck export SLIDE.DEB OUT.ans|.bin|.xb
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "art/writers.h"
+#include "deck/art_commands.h"
+#include "deck/file_io.h"
+#include "deck/slide_files.h"
+
+namespace korvel::deck {
+namespace {
+
+int fail(const std::string& text, int status) {
+  std::fprintf(stderr, "korvel-deck export: %s\n", text.c_str());
+  return status;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Bit 7 of the slide means what field 6 of its text file says; without a
+// text file beside it, it blinks, as in the show.
+bool bright_background(const std::string& slide) {
+  std::filesystem::path base(slide);
+  SlideHeader header;
+  for (const char* extension : {".DET", ".det", ".Det"}) {
+    std::filesystem::path text = base;
+    text.replace_extension(extension);
+    if (read_text_header(text.string(), header)) return header.bright_background != 0;
+  }
+  std::fprintf(stderr, "warning: no text file beside %s: attribute bit 7 is written as blinking\n",
+               slide.c_str());
+  return false;
+}
+
+void warn_stand_ins(int stand_ins) {
+  if (stand_ins == 0) return;
+  std::fprintf(stderr,
+               "warning: %d cells hold characters an .ANS file cannot (09 0A 0D 1A 1B, read as tab, "
+               "line end, end of file and escape): written as F8 08 0E 10 11 (° ◘ ♫ ► ◄)\n",
+               stand_ins);
+}
+
+}  // namespace
+
+int export_command(int argc, char** argv) {
+  if (argc != 3 || argv[1][0] == '-') return fail("give SLIDE.DEB and OUT.ans, OUT.bin or OUT.xb", 2);
+  std::string slide = argv[1], out = argv[2], extension = lower(file_extension(out));
+  if (extension != ".ans" && extension != ".bin" && extension != ".xb")
+    return fail(out + ": the name must end in .ans, .bin or .xb", 2);
+  art::Screen screen;
+  if (!read_background(slide, screen))
+    return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
+  art::Canvas canvas = art::canvas_from_screen(screen);
+  art::Sauce sauce;
+  sauce.title = file_stem(slide).substr(0, 35);
+  sauce.font = "IBM VGA";
+  sauce.flags = bright_background(slide) ? art::sauce_ice_colours : 0;
+  std::string bytes;
+  int stand_ins = 0;
+  if (extension == ".ans") bytes = art::write_ans(canvas, sauce, stand_ins);
+  if (extension == ".bin") bytes = art::write_bin(canvas, sauce);
+  if (extension == ".xb") bytes = art::write_xbin(canvas, sauce);
+  warn_stand_ins(stand_ins);
+  std::string error;
+  if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
+  std::printf("wrote %s (80 x 25%s)\n", out.c_str(),
+              sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");
+  return 0;
+}
+
+}  // namespace korvel::deck

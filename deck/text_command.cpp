@@ -1,0 +1,92 @@
+// korvel-deck text SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] [--bright]
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "deck/arguments.h"
+#include "deck/art_commands.h"
+#include "deck/file_io.h"
+#include "deck/slide_files.h"
+#include "deck/text_source.h"
+
+namespace korvel::deck {
+namespace {
+
+constexpr OptionSpec text_options[] = {{"--window", true}, {"--colour", true}, {"--bright", false}};
+
+int fail(const std::string& text, int status) {
+  std::fprintf(stderr, "korvel-deck text: %s\n", text.c_str());
+  return status;
+}
+
+// "TOP,LEFT,LINES,WIDTH" as the header's first four fields (lines, width,
+// top, left); empty when it is not four numbers.
+std::string window_fields(const std::string& window) {
+  int values[4];
+  char comma[3], rest;
+  std::istringstream in(window);
+  in >> values[0] >> comma[0] >> values[1] >> comma[1] >> values[2] >> comma[2] >> values[3];
+  if (!in || comma[0] != ',' || comma[1] != ',' || comma[2] != ',' || (in >> rest)) return "";
+  for (int value : values) {
+    if (value < 0 || value > 4000) return "";
+  }
+  return std::to_string(values[2]) + "," + std::to_string(values[3]) + "," +
+         std::to_string(values[0]) + "," + std::to_string(values[1]);
+}
+
+// The header line the options give, or "" when the source brings its own.
+bool header_line(const Arguments& arguments, std::string& line, std::string& error) {
+  const std::string* window = option_value(arguments, "--window");
+  if (window == nullptr) return true;
+  std::string fields = window_fields(*window);
+  if (fields.empty()) {
+    error = "--window " + *window + ": give TOP,LEFT,LINES,WIDTH as numbers";
+    return false;
+  }
+  line = fields + ",7,0,0\n";
+  return true;
+}
+
+bool apply_options(const Arguments& arguments, std::string& bytes, std::string& error) {
+  if (const std::string* colour = option_value(arguments, "--colour")) {
+    int attribute = parse_colour(*colour);
+    if (attribute < 0) {
+      error = "--colour " + *colour + ": give 0-255 or a colour name such as 'white on blue'";
+      return false;
+    }
+    set_header_field(bytes, 5, attribute);
+  }
+  if (option_value(arguments, "--bright") != nullptr) set_header_field(bytes, 6, 1);
+  return true;
+}
+
+}  // namespace
+
+int text_command(int argc, char** argv) {
+  Arguments arguments;
+  std::string error, source, header, bytes;
+  if (!parse_arguments(argc, argv, text_options, 3, arguments, error)) return fail(error, 2);
+  if (arguments.words.size() != 2) return fail("give SOURCE and OUT.DET (korvel-deck --help)", 2);
+  const std::string& in = arguments.words[0];
+  const std::string& out = arguments.words[1];
+  if (!header_line(arguments, header, error)) return fail(error, 2);
+  if (!read_whole_file(in, source, error)) return fail(in + ": " + error, 1);
+  if (!build_text_file(header + source, bytes, error)) {
+    if (!header.empty() && error.starts_with("line ")) {
+      // The header line the options gave is not the source's: count from the source.
+      int line = std::stoi(error.substr(5));
+      error = "line " + std::to_string(line - 1) + error.substr(error.find(':'));
+    }
+    return fail(in + ": " + error, 1);
+  }
+  SlideHeader parsed;
+  if (!apply_options(arguments, bytes, error)) return fail(error, 2);
+  if (!text_bytes_load(bytes, parsed))
+    return fail(in + ": its first line is not a header of seven comma-separated numbers", 1);
+  if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
+  std::printf("wrote %s: window of %d lines x %d columns at row %d, column %d\n", out.c_str(),
+              parsed.page_lines, parsed.line_width, parsed.top_row, parsed.left_column);
+  return 0;
+}
+
+}  // namespace korvel::deck

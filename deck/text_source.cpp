@@ -1,0 +1,219 @@
+#include "deck/text_source.h"
+
+#include <cctype>
+
+#include "platform/terminal/codec/cp437.h"
+
+namespace korvel::deck {
+
+namespace {
+
+constexpr const char* colour_names[16] = {
+    "black",    "blue",      "green",      "cyan",      "red",      "magenta",
+    "brown",    "grey",      "darkgrey",   "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightmagenta", "yellow",  "white",
+};
+
+int hex_value(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return -1;
+}
+
+// NUL ends a stored line, LF starts a new one, CR is dropped and Ctrl-Z ends
+// the whole file, so none of them can stand inside a line of text.
+bool breaks_the_line(char byte) {
+  return byte == '\0' || byte == '\n' || byte == '\r' || byte == 0x1A;
+}
+
+int colour_number(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "gray") lower = "grey";
+  for (int i = 0; i < 16; ++i) {
+    if (lower == colour_names[i]) return i;
+  }
+  return -1;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The escape that gives the slide's colour with these colours set.
+bool colour_escape(std::string_view name, std::string& bytes) {
+  if (trimmed(name) == "reset") {
+    bytes = "\x1B[0m";
+    return true;
+  }
+  std::size_t on = name.find(" on ");
+  int foreground = colour_number(trimmed(name.substr(0, on)));
+  int background = on == std::string_view::npos ? -1 : colour_number(trimmed(name.substr(on + 4)));
+  if (foreground < 0 || (on != std::string_view::npos && background < 0)) return false;
+  constexpr char ansi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+  bytes = "\x1B[0;";
+  if (foreground & 8) bytes += "1;";
+  if (background >= 8) bytes += "5;";
+  bytes += std::string("3") + ansi[foreground & 7];
+  if (background >= 0) bytes += std::string(";4") + ansi[background & 7];
+  bytes += 'm';
+  return true;
+}
+
+// The bytes a notation stands for, and how many source bytes it takes; 0 taken
+// when it is not one we know.
+std::size_t expand_one(std::string_view rest, std::string& bytes) {
+  if (rest.size() < 2) return 0;
+  switch (rest[1]) {
+    case 'e':
+      bytes = "\x1B";
+      return 2;
+    case '\\':
+      bytes = "\\";
+      return 2;
+    case 'x': {
+      if (rest.size() < 4) return 0;
+      int high = hex_value(rest[2]), low = hex_value(rest[3]);
+      if (high < 0 || low < 0) return 0;
+      bytes = std::string(1, static_cast<char>(high * 16 + low));
+      return 4;
+    }
+    case 'c': {
+      std::size_t end = rest.find('}');
+      if (rest.size() < 3 || rest[2] != '{' || end == std::string_view::npos) return 0;
+      return colour_escape(rest.substr(3, end - 3), bytes) ? end + 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The UTF-8 character at the start of `rest` and its length; 0 when it is
+// not well formed.
+std::size_t decode_utf8(std::string_view rest, char32_t& code) {
+  auto lead = static_cast<std::uint8_t>(rest[0]);
+  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || length > rest.size()) return 0;
+  code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<std::uint8_t>(rest[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  return length;
+}
+
+// A character written as itself: its code page 437 byte.
+bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std::string& error) {
+  char32_t code = 0;
+  taken = decode_utf8(rest, code);
+  if (taken == 0) {
+    error = "is not UTF-8";
+    return false;
+  }
+  int pc = cp437_from_unicode(code);
+  if (pc < 0) {
+    error = "'" + std::string(rest.substr(0, taken)) + "' has no code page 437 form";
+    return false;
+  }
+  // The glyphs of the control bytes would be read back as tab, escape or line end.
+  if (code >= 0x80 && (breaks_the_line(static_cast<char>(pc)) || pc == 0x09 || pc == 0x1B)) {
+    error = "'" + std::string(rest.substr(0, taken)) + "' cannot stand in a text line";
+    return false;
+  }
+  byte = static_cast<char>(pc);
+  return true;
+}
+
+bool expand_escape(std::string_view rest, std::size_t& taken, std::string& bytes, std::string& error) {
+  taken = expand_one(rest, bytes);
+  if (taken == 0) {
+    error = "unknown notation (use \\e, \\xHH, \\\\ or \\c{COLOUR})";
+    return false;
+  }
+  if (bytes.size() == 1 && breaks_the_line(bytes[0])) {
+    error = "names a byte that ends or cuts the line";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool expand_notation(std::string_view source, std::string& out, std::string& error) {
+  out.clear();
+  int column = 1;
+  for (std::size_t at = 0; at < source.size(); ++column) {
+    std::size_t taken = 0;
+    std::string bytes(1, '\0');
+    bool done = source[at] == '\\' ? expand_escape(source.substr(at), taken, bytes, error)
+                                   : expand_character(source.substr(at), taken, bytes[0], error);
+    if (!done) {
+      error = "column " + std::to_string(column) + ": " + error;
+      return false;
+    }
+    out += bytes;
+    at += taken;
+  }
+  return true;
+}
+
+bool build_text_file(std::string_view source, std::string& out, std::string& error) {
+  out.clear();
+  int number = 0;
+  while (!source.empty()) {
+    ++number;
+    std::size_t end = source.find('\n');
+    std::string_view line = source.substr(0, end);
+    source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("//")) continue;
+    std::string bytes;
+    if (!expand_notation(line, bytes, error)) {
+      error = "line " + std::to_string(number) + ": " + error;
+      return false;
+    }
+    out += bytes;
+    out += "\r\n";
+  }
+  out += '\x1A';
+  return true;
+}
+
+int parse_colour(std::string_view text) {
+  text = trimmed(text);
+  if (!text.empty() && text.size() <= 3 &&
+      text.find_first_not_of("0123456789") == std::string_view::npos) {
+    int value = std::stoi(std::string(text));
+    return value <= 255 ? value : -1;
+  }
+  std::size_t on = text.find(" on ");
+  int foreground = colour_number(trimmed(text.substr(0, on)));
+  int background = on == std::string_view::npos ? 0 : colour_number(trimmed(text.substr(on + 4)));
+  if (foreground < 0 || background < 0) return -1;
+  return background << 4 | foreground;
+}
+
+bool set_header_field(std::string& text_file, int field, int value) {
+  // Fields are numbers split by commas; blanks and line ends may stand before
+  // a number, as the show reads them.
+  std::size_t at = 0;
+  for (int current = 1;; ++current) {
+    while (at < text_file.size() && std::isspace(static_cast<unsigned char>(text_file[at]))) ++at;
+    std::size_t start = at;
+    if (at < text_file.size() && text_file[at] == '-') ++at;
+    while (at < text_file.size() && std::isdigit(static_cast<unsigned char>(text_file[at]))) ++at;
+    if (at == start) return false;
+    if (current == field) {
+      text_file.replace(start, at - start, std::to_string(value));
+      return true;
+    }
+    if (current == 7 || at >= text_file.size() || text_file[at] != ',') return false;
+    ++at;
+  }
+}
+
+}  // namespace korvel::deck

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "art/import.h"
+#include "art/writers.h"
+#include "tests/art/ansilove.h"
+#include "tests/support/temp_dir.h"
+
+namespace korvel_test {
+namespace {
+
+namespace art = korvel::art;
+
+struct AnsiloveTest : ::testing::Test {
+  TempDir scratch;
+  Atlas atlas;
+  void SetUp() override {
+    if (!ansilove_installed()) GTEST_SKIP() << "ansilove is not installed (apt-get install ansilove)";
+    std::string error;
+    ASSERT_TRUE(build_atlas(scratch.path, atlas, error)) << error;
+  }
+  // Our cells against ansilove's picture of the same file.
+  // `drawn_ice`: how ansilove shows bit 7 in this format whatever the file says.
+  void expect_same_cells(const std::string& file, std::vector<std::string> options,
+                         const art::ArtImage& image, bool drawn_ice) {
+    std::string png = scratch / (std::filesystem::path(file).filename().string() + ".png");
+    options.insert(options.end(), {"-b", "8", "-o", png, file});
+    Picture picture;
+    ASSERT_TRUE(run_ansilove(options, png) && read_png(png, picture)) << file;
+    std::string report;
+    EXPECT_EQ(differing_cells(image.canvas, drawn_ice, picture, atlas, report), 0)
+        << file << ": " << report;
+    EXPECT_TRUE(report.empty()) << file << ": " << report;
+  }
+};
+
+TEST_F(AnsiloveTest, ItsExampleArtImportsAsItDrawsIt) {
+  int files = 0;
+  if (!std::filesystem::is_directory(ansilove_examples)) GTEST_SKIP() << "no " << ansilove_examples;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ansilove_examples)) {
+    if (entry.path().extension() != ".ans") continue;
+    ++files;
+    art::ArtImage image = art::import_art(read_file(entry.path().string()), ".ans");
+    ASSERT_TRUE(image.error.empty()) << entry.path() << ": " << image.error;
+    std::vector<std::string> options;
+    if (image.ice) options.push_back("-i");
+    expect_same_cells(entry.path().string(), options, image, image.ice);
+  }
+  EXPECT_EQ(files, 5);
+}
+
+// Every character with every attribute, and runs for the compressor.
+art::Canvas every_byte_value() {
+  art::Canvas canvas;
+  canvas.width = 80;
+  for (int i = 0; i < 80 * 25; ++i) {
+    auto character = static_cast<std::uint8_t>(i < 1200 ? i : 0xB1);
+    auto attribute = static_cast<std::uint8_t>(i < 1200 ? (i * 7 + i / 256) : i / 90);
+    art::put_cell(canvas, i % 80, i / 80, {character, attribute});
+  }
+  return canvas;
+}
+
+TEST_F(AnsiloveTest, OurExportsDrawAsWeReadThem) {
+  art::Canvas canvas = every_byte_value();
+  for (bool ice : {false, true}) {
+    art::Sauce sauce;
+    sauce.flags = ice ? art::sauce_ice_colours : 0;
+    int stand_ins = 0;
+    const std::pair<const char*, std::string> files[] = {
+        {"every.bin", art::write_bin(canvas, sauce)},
+        {"every.xb", art::write_xbin(canvas, sauce)},
+        {"every.ans", art::write_ans(canvas, sauce, stand_ins)},
+    };
+    for (const auto& [name, bytes] : files) {
+      std::string path = write_file(scratch / name, bytes);
+      art::ArtImage image = art::import_art(bytes, std::filesystem::path(name).extension().string());
+      ASSERT_TRUE(image.error.empty()) << name << ": " << image.error;
+      EXPECT_EQ(image.ice, ice) << name;
+      // ansilove cannot blink: asked for 16 backgrounds, it shows every bit of
+      // every attribute, whatever the file says of bit 7.
+      expect_same_cells(path, {"-S", "-i"}, image, true);
+    }
+  }
+}
+
+// An Artworx file as an editor writes it: the VGA palette and the font
+// ansilove itself draws with.
+std::string adf_file(const art::Canvas& canvas, const Atlas& atlas) {
+  constexpr int palette_entry[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::string bytes(1 + 192 + 4096, '\0');
+  bytes[0] = 1;
+  for (int k = 0; k < 16; ++k) {
+    for (int channel = 0; channel < 3; ++channel)
+      bytes[1 + 3 * palette_entry[k] + channel] =
+          static_cast<char>((atlas.palette[k] >> (16 - 8 * channel) & 0xFF) >> 2);
+  }
+  for (int c = 0; c < 256; ++c) {
+    for (int y = 0; y < 16; ++y) bytes[193 + 16 * c + y] = static_cast<char>(atlas.glyphs[c][y]);
+  }
+  for (const art::Cell& cell : canvas.cells) {
+    bytes += static_cast<char>(cell.character);
+    bytes += static_cast<char>(cell.attribute);
+  }
+  return bytes;
+}
+
+TEST_F(AnsiloveTest, ArtworxFilesDrawAsWeReadThem) {
+  std::string bytes = adf_file(every_byte_value(), atlas);
+  std::string path = write_file(scratch / "every.adf", bytes);
+  art::ArtImage image = art::import_art(bytes, ".adf");
+  ASSERT_TRUE(image.error.empty()) << image.error;
+  EXPECT_TRUE(image.ice);
+  EXPECT_EQ(image.canvas, every_byte_value());
+  expect_same_cells(path, {"-i"}, image, true);
+}
+
+}  // namespace
+}  // namespace korvel_test
