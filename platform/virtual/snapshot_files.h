@@ -13,6 +13,9 @@ namespace korvel {
 // The character bytes of the screen as 25 lines of CP437 glyphs in UTF-8.
 std::string screen_text(const std::uint8_t* screen);
 
+// Writes one whole file, replacing what it held. False with a message.
+bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error);
+
 // Writes DIR/NAME.cells and DIR/NAME.txt. False with a message on failure.
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           std::string& error);
