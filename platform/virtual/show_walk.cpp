@@ -111,10 +111,14 @@ void walk_note_present() {
   std::memcpy(next.screen, s.screen, sizeof next.screen);
   next.blink_mode = s.blink_mode == 0 ? 0 : 1;
   if (walk.view.known && next == walk.last) return;
-  std::string bytes;
-  new_frame(walk.view, next, PresenterCaps{}, bytes);
+  // The modes the terminal host sets when it takes a terminal, which the
+  // presenter's frames count on: no autowrap, line feed straight down.
+  std::string bytes = walk.view.known ? "" : "\x1b[?7l\x1b[20l";
+  std::string frame;
+  new_frame(walk.view, next, PresenterCaps{}, frame);
+  bytes += frame;
   walk.last = next;
-  if (!bytes.empty()) walk.events.push_back({virtual_elapsed_us(), 'o', std::move(bytes)});
+  if (!frame.empty()) walk.events.push_back({virtual_elapsed_us(), 'o', std::move(bytes)});
 }
 
 void reset_show_walk() { walk = WalkState{}; }
