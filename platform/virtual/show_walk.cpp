@@ -100,6 +100,9 @@ void walk_note_poll() {
   walk.seen_slides = at.slide_changes;
   walk.seen_pages = at.page_changes;
   ++walk.page_number;
+  // Input is looked at before the page drawn last is presented: the marker
+  // must follow that page, as a terminal is sent it at the next present.
+  walk_note_present();
   take_screen(at);
   go_on(at);
 }
