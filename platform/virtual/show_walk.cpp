@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/pc_state.h"
+#include "platform/slide_label.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/virtual_host.h"
@@ -28,23 +29,10 @@ struct WalkState {
 
 WalkState walk;
 
-// The background file's name without folder and extension, in characters a
-// file name can always hold.
-std::string slide_name(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  name = name.substr(0, name.find_last_of('.'));
-  for (char& c : name) {
-    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                       (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
-    if (!plain) c = '_';
-  }
-  return name;
-}
-
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string screen_name(const ShowPosition& at) {
-  std::string name = two_digits(at.slide_index + 1) + "-" + slide_name(at.background_path);
+  std::string name = slide_label(at);
   if (walk.pages == WalkPages::all) name += "-" + two_digits(walk.page_number);
   return name;
 }

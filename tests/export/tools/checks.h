@@ -10,6 +10,8 @@ int check_same_image(const std::string& a, const std::string& b, std::string& me
 int check_png_cells(const std::string& png, const std::string& cells, int cell_width,
                     std::string& message);
 int check_cast_replay(const std::string& cast, const std::string& folder, std::string& message);
-int print_cast_screen(const std::string& cast, double at_seconds, std::string& message);
+// The replayed screen's text where the marker stands, rows without their
+// trailing blanks.
+int print_cast_screen(const std::string& cast, const std::string& marker, std::string& message);
 
 }  // namespace korvel

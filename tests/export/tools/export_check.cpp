@@ -5,7 +5,7 @@
 //                                              the image read back through the font
 //   export_check cast-replay FILE.cast DIR     at each marker NAME, a terminal
 //                                              fed the cast shows DIR/NAME.cells
-//   export_check cast-screen FILE.cast AT_S    the replayed screen at a time, as text
+//   export_check cast-screen FILE.cast MARKER  the replayed screen at a marker, as text
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   } else if (command == "cast-replay" && argc == 4) {
     status = korvel::check_cast_replay(argv[2], argv[3], message);
   } else if (command == "cast-screen" && argc == 4) {
-    status = korvel::print_cast_screen(argv[2], std::atof(argv[3]), message);
+    status = korvel::print_cast_screen(argv[2], argv[3], message);
   } else {
     message = "usage: export_check same-image|png-cells|cast-replay|cast-screen ...";
   }

@@ -132,13 +132,21 @@ int check_cast_replay(const std::string& path, const std::string& folder, std::s
   return markers > 0 ? 0 : 1;
 }
 
-int print_cast_screen(const std::string& path, double at_seconds, std::string& message) {
+int print_cast_screen(const std::string& path, const std::string& marker, std::string& message) {
   CastRecord cast;
   if (!load_cast(path, cast, message)) return 1;
   Terminal terminal(cast.height, cast.width);
+  bool found = false;
   for (const CastRecord::Event& event : cast.events) {
-    if (event.at > at_seconds) break;
+    if (event.code == 'm' && event.data == marker) {
+      found = true;
+      break;
+    }
     if (event.code == 'o') terminal.feed(event.data);
+  }
+  if (!found) {
+    message = path + ": no marker " + marker;
+    return 1;
   }
   for (int row = 0; row < cast.height; ++row) {
     std::string line;
@@ -147,8 +155,10 @@ int print_cast_screen(const std::string& path, double at_seconds, std::string& m
       vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
       const char32_t cp = cell.chars[0] == 0 ? U' ' : cell.chars[0];
       const int byte = cp437_from_unicode(cp);
-      line += byte < 0 ? "?" : (byte == ' ' || byte == 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte)));
+      line += byte <= 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte));
     }
+    // Without the blanks at the end of the row, as tmux prints a pane.
+    line.erase(line.find_last_not_of(' ') + 1);
     std::printf("%s\n", line.c_str());
   }
   return 0;
