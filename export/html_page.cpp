@@ -86,7 +86,7 @@ void append_cell(std::string& out, const ExportScreen& screen, int index) {
 void append_screen(std::string& out, const NamedScreen& named, int number) {
   out += "<section class=\"s\" id=\"s" + std::to_string(number) + "\" title=\"";
   for (char c : named.name) {
-    if (c == '"' || c == '<' || c == '&') continue;
+    if (c == '"' || c == '<' || c == '>' || c == '&') continue;
     out += c;
   }
   out += "\">\n";
