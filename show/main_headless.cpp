@@ -11,6 +11,8 @@
 #include "platform/virtual/script.h"
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
+#include "platform/virtual/show_walk.h"
+#include "show/headless/export_run.h"
 #include "show/options.h"
 #include "show/program.h"
 
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* program = "korvel-headless";
 constexpr std::int64_t default_limit_ms = 60000;
 constexpr std::int64_t default_start_seconds = 12 * 3600;
+// A walk for an export ends by itself at its last page; this only bounds it.
+constexpr std::int64_t export_limit_ms = 24LL * 3600 * 1000;
 
 bool read_whole_file(const std::string& path, std::string* text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -33,7 +37,7 @@ bool read_whole_file(const std::string& path, std::string* text) {
 
 // Schedules the script and the end of the run. False after saying why not.
 bool schedule_run(const korvel::ProgramOptions& options) {
-  std::int64_t end_ms = default_limit_ms;
+  std::int64_t end_ms = options.export_kind.empty() ? default_limit_ms : export_limit_ms;
   if (!options.script.empty()) {
     std::string text, error;
     korvel::Script script;
@@ -86,18 +90,18 @@ bool printer_is_a_file(const korvel::ProgramOptions& options) {
   return false;
 }
 
-bool write_snapshots(const std::string& directory) {
+// The snapshots and the export, each where the options say.
+bool write_outputs(const korvel::ProgramOptions& options) {
   std::string error;
-  if (!korvel::make_snapshot_folder(directory, error)) {
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return false;
+  const auto& snapshots = korvel::virtual_snapshots();
+  bool ok = options.snapshots.empty() || korvel::write_snapshot_kinds(options, snapshots, error);
+  ok = ok && korvel::write_export(options, snapshots, error);
+  if (!ok) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  if (ok && korvel::virtual_walk_cut_short()) {
+    std::fprintf(stderr, "%s: the export stops after %d screens\n", program,
+                 korvel::walk_screen_limit);
   }
-  for (const korvel::VirtualSnapshot& snapshot : korvel::virtual_snapshots()) {
-    if (korvel::write_snapshot_files(directory, snapshot, error)) continue;
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -109,17 +113,26 @@ int main(int argc, char** argv) {
   if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::headless, options, &status)) {
     return status;
   }
+  std::string error;
+  if (!korvel::check_export_options(options, error)) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, error.c_str(),
+                 program);
+    return korvel::exit_usage;
+  }
   korvel::reset_pc_state();
   std::int64_t start = options.has_start ? options.start_seconds : default_start_seconds;
   korvel::virtual_reset(start * 1000000);
   korvel::virtual_set_mouse(options.mouse);
   korvel::virtual_set_interpreter_time(options.shell_time_ms * 1000);
+  korvel::prepare_export(options);
   if (!printer_is_a_file(options) || !schedule_run(options)) return korvel::exit_usage;
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
   status = korvel::run_program(options);
   korvel::printer_close();
-  print_output(korvel::virtual_output());
+  // An export's run ends with the banner like any show; only a failed one
+  // has something to say.
+  if (options.export_kind.empty() || status != 0) print_output(korvel::virtual_output());
   print_interpreter_runs();
-  if (!options.snapshots.empty() && !write_snapshots(options.snapshots)) return korvel::exit_usage;
+  if (!write_outputs(options)) return korvel::exit_usage;
   return status;
 }

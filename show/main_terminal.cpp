@@ -1,7 +1,9 @@
 // korvel: the show on the user's terminal.
 #include <cstdio>
+#include <string>
 
 #include "platform/printer.h"
+#include "platform/terminal/recorder.h"
 #include "platform/terminal/terminal_host.h"
 #include "show/options.h"
 #include "show/program.h"
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
   if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::terminal, options, &status)) {
     return status;
   }
+  std::string error;
+  if (!options.record.empty() && !korvel::record_open(options.record, error)) {
+    std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());
+    return korvel::exit_usage;
+  }
   if (!korvel::terminal_host_open({options.colors, options.mouse})) {
     std::fprintf(stderr,
                  "korvel: no terminal to show the slides on (/dev/tty cannot be opened);\n"
@@ -22,5 +29,7 @@ int main(int argc, char** argv) {
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options);
   korvel::printer_close();
+  error = korvel::record_close();
+  if (!error.empty()) std::fprintf(stderr, "korvel: %s\n", error.c_str());
   return status;
 }

@@ -1,6 +1,8 @@
 #include "show/options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #ifndef KORVEL_VERSION
 #define KORVEL_VERSION "unknown"
@@ -21,7 +23,13 @@ enum class OptionId {
   snapshots,
   limit,
   start,
-  shell_time
+  shell_time,
+  export_kind,
+  output,
+  pages,
+  font_width,
+  format,
+  record
 };
 
 struct OptionRow {
@@ -44,6 +52,12 @@ constexpr OptionRow option_table[] = {
     {"limit", OptionId::limit, true, false, true},
     {"start", OptionId::start, true, false, true},
     {"shell-time", OptionId::shell_time, true, false, true},
+    {"export", OptionId::export_kind, true, false, true},
+    {"output", OptionId::output, true, false, true},
+    {"pages", OptionId::pages, true, false, true},
+    {"font-width", OptionId::font_width, true, false, true},
+    {"format", OptionId::format, true, false, true},
+    {"record", OptionId::record, true, true, false},
 };
 
 const OptionRow* find_option(const std::string& name, ProgramKind kind) {
@@ -109,6 +123,47 @@ bool set_text(const std::string& text, std::string* field) {
   return !text.empty();
 }
 
+bool one_of(const std::string& text, std::initializer_list<const char*> words) {
+  for (const char* word : words) {
+    if (text == word) return true;
+  }
+  return false;
+}
+
+// A comma-separated list of snapshot file kinds, each known.
+bool parse_formats(const std::string& text, std::string* field) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = std::min(text.find(',', start), text.size());
+    if (!one_of(text.substr(start, comma - start), {"cells", "txt", "png", "html"})) return false;
+    start = comma + 1;
+  }
+  *field = text;
+  return true;
+}
+
+// Values of the export options; the ones they combine with are checked by
+// the exporter itself.
+bool apply_export_value(OptionId id, const std::string& value, ProgramOptions& options) {
+  switch (id) {
+    case OptionId::export_kind:
+      options.export_kind = value;
+      return one_of(value, {"png", "html", "cast"});
+    case OptionId::pages:
+      options.all_pages = value == "all";
+      return one_of(value, {"first", "all"});
+    case OptionId::font_width:
+      options.font_width = value == "9" ? 9 : 8;
+      return one_of(value, {"8", "9"});
+    case OptionId::format:
+      return parse_formats(value, &options.snapshot_formats);
+    case OptionId::output:
+      return set_text(value, &options.output);
+    default:
+      return set_text(value, &options.record);
+  }
+}
+
 bool apply_value(OptionId id, const std::string& value, ProgramOptions& options) {
   std::uint64_t number = 0;
   switch (id) {
@@ -137,7 +192,7 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
       options.shell_time_ms = static_cast<std::int64_t>(number);
       return true;
     default:
-      return false;
+      return apply_export_value(id, value, options);
   }
 }
 
@@ -244,7 +299,17 @@ std::string usage_text(ProgramKind kind) {
         "                    or 60000 without a script)\n"
         "  --start HH:MM:SS  virtual time of day at the start (default: 12:00:00)\n"
         "  --shell-time MS   virtual time the stand-in for F2's command interpreter\n"
-        "                    takes before it returns (default: 0)\n";
+        "                    takes before it returns (default: 0)\n"
+
+        "  --format LIST     what each snapshot is written as: cells, txt, png and html,\n"
+        "                    split by commas (default: cells,txt)\n"
+        "  --export KIND     walk through the show by itself and write png (a folder of\n"
+        "                    images), html (one page) or cast (an asciicast recording)\n"
+        "  --output PATH     where --export writes\n"
+        "  --pages WHICH     first (default): each slide once it stands; all: every page\n"
+        "  --font-width N    8 (default) or 9 pixels per character in images\n";
+  } else {
+    text += "  --record FILE     record the show as asciicast v2 into FILE (- for stdout)\n";
   }
   text +=
       "  --help            show this help and exit\n"

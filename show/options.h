@@ -31,6 +31,15 @@ struct ProgramOptions {
   std::int64_t start_seconds = 0;  // virtual time of day
   bool has_shell_time = false;
   std::int64_t shell_time_ms = 0;  // how long F2's stand-in interpreter runs
+  // korvel-headless exports: --export png|html|cast, --output, --pages,
+  // --font-width, and the file kinds of --snapshots.
+  std::string export_kind;
+  std::string output;
+  bool all_pages = false;
+  int font_width = 8;
+  std::string snapshot_formats = "cells,txt";
+  // korvel only: the asciicast file a live show is recorded into ("-": stdout).
+  std::string record;
   // Where the typed pattern is read from when none is given.
   std::FILE* input = stdin;
 };

@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/terminal/recorder.h"
 #include "platform/terminal/tty.h"
 
 namespace korvel {
@@ -247,6 +248,7 @@ void host_present(const PcState& state) {
 
 void host_pump_input(std::int64_t max_wait_us) {
   repaint_if(handle_signals());
+  if (max_wait_us > 0) record_position(pc_state().position);
   const std::int64_t deadline = monotonic_now_us() + std::max<std::int64_t>(max_wait_us, 0);
   for (;;) {
     const std::int64_t now = monotonic_now_us();

@@ -11,6 +11,7 @@
 
 #include "platform/pc_state.h"
 #include "platform/terminal/codec/palette.h"
+#include "platform/terminal/recorder.h"
 
 namespace korvel {
 namespace {
@@ -134,6 +135,7 @@ void read_size(TerminalHostState& h) {
   bool known = ioctl(h.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   h.caps.columns = known ? size.ws_col : screen_columns;
   h.caps.rows = known ? size.ws_row : screen_rows;
+  record_size(h.caps.columns, h.caps.rows);
 }
 
 termios raw_mode(const termios& cooked) {
@@ -190,6 +192,7 @@ bool write_to_tty(const std::string& bytes) {
   while (done < bytes.size()) {
     ssize_t n = write(host_state.tty, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
+      record_output(bytes.data() + done, static_cast<std::size_t>(n));
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR && stop_signal == 0) {
       continue;

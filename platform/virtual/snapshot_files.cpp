@@ -37,6 +37,10 @@ bool write_file(const std::string& path, const void* data, std::size_t size, std
 
 }  // namespace
 
+bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error) {
+  return write_file(path, bytes.data(), bytes.size(), error);
+}
+
 std::string screen_text(const std::uint8_t* screen) {
   std::string text;
   for (int row = 0; row < screen_rows; ++row) {

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/virtual/show_walk.h"
 
 namespace korvel {
 
@@ -117,6 +118,7 @@ bool could_start(const char* path) {
 
 void virtual_reset(std::int64_t start_time_of_day_us) {
   machine = VirtualState{};
+  reset_show_walk();
   machine.start_of_day_us = ((start_time_of_day_us % us_per_day) + us_per_day) % us_per_day;
   pc_state().mouse.installed = true;
 }
@@ -173,11 +175,15 @@ void host_sleep_until(std::int64_t monotonic_deadline_us) {
   machine.now_us = std::max(machine.now_us, monotonic_deadline_us);
 }
 
-void host_present(const PcState&) { take_snapshots_before(machine.now_us + 1); }
+void host_present(const PcState&) {
+  walk_note_present();
+  take_snapshots_before(machine.now_us + 1);
+}
 
 void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t began = machine.now_us;
   if (max_wait_us > 0) machine.last_wait_offered_us = max_wait_us;
+  walk_note_poll();
   take_snapshots_before(began + 1);
   if (!event_due()) machine.now_us += wait_step(max_wait_us);
   deliver_due_events();

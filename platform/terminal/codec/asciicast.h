@@ -1,0 +1,33 @@
+// Lines of an asciicast v2 recording: a JSON header, then one JSON array per
+// event with its time in seconds from the start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/terminal_host.h"
+
+namespace korvel {
+
+struct CastHeader {
+  int width = 80;
+  int height = 25;
+  std::int64_t timestamp = -1;  // Unix seconds, left out when negative
+  std::string term;             // the TERM the bytes were made for, left out when empty
+  ColorDepth colors = ColorDepth::truecolor;
+  std::string title;  // left out when empty
+};
+
+// The text as a JSON string, quotes included: bytes that are not valid UTF-8
+// become U+FFFD, control characters \uXXXX.
+std::string json_string(const std::string& text);
+
+// Each ends with a line feed. The header's theme is the VGA palette, so a
+// player shows the PC colours the 16-colour codes name.
+std::string cast_header_line(const CastHeader& header);
+std::string cast_event_line(std::int64_t at_us, char code, const std::string& data);
+
+// What a colour depth is called on the command line: "24bit", "256", "16".
+const char* color_depth_name(ColorDepth depth);
+
+}  // namespace korvel

@@ -1,0 +1,141 @@
+#include "show/headless/export_run.h"
+
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/cast_file.h"
+#include "export/font_file.h"
+#include "export/html_page.h"
+#include "export/png_file.h"
+#include "export/screen_image.h"
+#include "export/vga_font.h"
+#include "platform/virtual/show_walk.h"
+#include "platform/virtual/snapshot_files.h"
+
+namespace korvel {
+
+namespace {
+
+bool wants(const std::string& formats, const char* kind) {
+  const std::string list = "," + formats + ",";
+  return list.find("," + std::string(kind) + ",") != std::string::npos;
+}
+
+ExportScreen export_screen(const VirtualSnapshot& snapshot) {
+  ExportScreen screen;
+  std::memcpy(screen.cells, snapshot.screen, screen_bytes);
+  screen.blink_mode = snapshot.blink_mode;
+  screen.blink_on = true;  // the phase in which blinking glyphs are seen
+  return screen;
+}
+
+// The glyphs are drawn once per run, and only when an image needs them.
+bool glyphs_ready(const GlyphSet*& glyphs, std::string& error) {
+  static GlyphSet set;
+  static bool loaded = false;
+  if (!loaded && !load_glyphs(default_vga_font, set, error)) {
+    error += " (the VGA font comes with Debian's fonts-pc package)";
+    return false;
+  }
+  loaded = true;
+  glyphs = &set;
+  return true;
+}
+
+bool write_png_file(const std::string& path, const VirtualSnapshot& snapshot, int font_width,
+                    std::string& error) {
+  const GlyphSet* glyphs = nullptr;
+  if (!glyphs_ready(glyphs, error)) return false;
+  std::string bytes;
+  if (!encode_png(draw_screen(export_screen(snapshot), *glyphs, font_width), bytes, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return write_snapshot_file(path, bytes, error);
+}
+
+bool write_html_file(const std::string& path, const std::string& title,
+                     const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+  std::string font;
+  if (!read_font_file(default_vga_font, font, error)) return false;
+  std::vector<NamedScreen> screens;
+  for (const VirtualSnapshot& snapshot : snapshots) {
+    screens.push_back({snapshot.name, export_screen(snapshot)});
+  }
+  return write_snapshot_file(path, html_page(title, screens, font), error);
+}
+
+bool write_png_folder(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,
+                      std::string& error) {
+  if (!make_snapshot_folder(options.output, error)) return false;
+  for (const VirtualSnapshot& snapshot : snapshots) {
+    const std::string path = options.output + "/" + snapshot.name + ".png";
+    if (!write_png_file(path, snapshot, options.font_width, error)) return false;
+  }
+  return true;
+}
+
+bool write_cast_file(const ProgramOptions& options, std::string& error) {
+  std::vector<CastEvent> events;
+  for (const RecordedEvent& event : virtual_recorded_events()) {
+    events.push_back({event.at_us, event.code, event.data});
+  }
+  CastHeader header;
+  header.term = "xterm-256color";
+  header.title = "KORVEL";
+  return write_snapshot_file(options.output, cast_text(header, events), error);
+}
+
+}  // namespace
+
+bool check_export_options(const ProgramOptions& options, std::string& error) {
+  const bool exporting = !options.export_kind.empty();
+  if (exporting && options.output.empty()) error = "--export needs --output PATH";
+  if (!exporting && !options.output.empty()) error = "--output goes with --export";
+  if (exporting && !options.script.empty()) error = "--export walks the show by itself: no --script";
+  if (options.all_pages && !exporting) error = "--pages goes with --export";
+  if (options.font_width == 9 && options.export_kind != "png" &&
+      !wants(options.snapshot_formats, "png")) {
+    error = "--font-width 9 is for png images";
+  }
+  return error.empty();
+}
+
+void prepare_export(const ProgramOptions& options) {
+  if (options.export_kind.empty()) return;
+  virtual_walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
+  if (options.export_kind == "cast") virtual_record_terminal();
+}
+
+bool write_snapshot_kinds(const ProgramOptions& options,
+                          const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+  if (!make_snapshot_folder(options.snapshots, error)) return false;
+  const std::string& kinds = options.snapshot_formats;
+  for (const VirtualSnapshot& snapshot : snapshots) {
+    const std::string base = options.snapshots + "/" + snapshot.name;
+    const std::string cells(reinterpret_cast<const char*>(snapshot.screen), screen_bytes);
+    // The cells are read with the blink mode they were shown in.
+    if (wants(kinds, "cells") && (!write_snapshot_file(base + ".cells", cells, error) ||
+                                  !write_snapshot_file(base + ".mode",
+                                                       blink_mode_line(snapshot.blink_mode), error)))
+      return false;
+    if (wants(kinds, "txt") && !write_snapshot_file(base + ".txt", screen_text(snapshot.screen), error))
+      return false;
+    if (wants(kinds, "png") && !write_png_file(base + ".png", snapshot, options.font_width, error))
+      return false;
+    if (wants(kinds, "html") && !write_html_file(base + ".html", snapshot.name, {snapshot}, error))
+      return false;
+  }
+  return true;
+}
+
+bool write_export(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,
+                  std::string& error) {
+  if (options.export_kind == "png") return write_png_folder(options, snapshots, error);
+  if (options.export_kind == "html") return write_html_file(options.output, "KORVEL", snapshots, error);
+  if (options.export_kind == "cast") return write_cast_file(options, error);
+  return true;
+}
+
+}  // namespace korvel

@@ -1,0 +1,167 @@
+// Casts replayed through libvterm, a terminal emulator of its own, set to
+// the VGA palette.
+#include <vterm.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/pc.h"
+#include "platform/terminal/codec/cp437.h"
+#include "platform/terminal/codec/palette.h"
+#include "platform/terminal/codec/presenter.h"
+#include "tests/export/tools/cast_reader.h"
+#include "tests/export/tools/checks.h"
+
+namespace korvel {
+
+namespace {
+
+struct Terminal {
+  VTerm* vt;
+  VTermScreen* screen;
+  Terminal(int rows, int columns) : vt(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt, 1);
+    screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
+    VTermState* state = vterm_obtain_state(vt);
+    for (int c = 0; c < 16; ++c) {
+      VTermColor colour;
+      const Rgb rgb = pc_colour_rgb(c);
+      vterm_color_rgb(&colour, rgb.r, rgb.g, rgb.b);
+      // The ANSI order of the low eight, bright ones after.
+      vterm_state_set_palette_color(state, (c & 8) + ansi_index_of_pc_colour(c), &colour);
+    }
+  }
+  ~Terminal() { vterm_free(vt); }
+  void feed(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+};
+
+// The PC colour nearest to what the terminal shows (the 256-colour cube
+// only comes close to the VGA colours).
+int nearest_pc_colour(VTermScreen* screen, VTermColor colour) {
+  vterm_screen_convert_color_to_rgb(screen, &colour);
+  int best = 0;
+  long best_distance = -1;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = pc_colour_rgb(c);
+    const long dr = rgb.r - colour.rgb.red, dg = rgb.g - colour.rgb.green,
+               db = rgb.b - colour.rgb.blue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) best = c, best_distance = distance;
+  }
+  return best;
+}
+
+struct Shown {
+  char32_t glyph;
+  int fg;
+  int bg;
+};
+
+// The 80 x 25 screen sits centred on a larger terminal.
+Shown shown_cell(const Terminal& t, const CastRecord& cast, int index) {
+  VTermScreenCell cell;
+  VTermPos pos{(cast.height - screen_rows) / 2 + index / screen_columns,
+               (cast.width - screen_columns) / 2 + index % screen_columns};
+  vterm_screen_get_cell(t.screen, pos, &cell);
+  VTermColor fg = cell.fg, bg = cell.bg;
+  if (cell.attrs.reverse) std::swap(fg, bg);
+  return {cell.chars[0] == 0 ? U' ' : cell.chars[0], nearest_pc_colour(t.screen, fg),
+          nearest_pc_colour(t.screen, bg)};
+}
+
+// A blinking glyph may be in either phase when the marker comes.
+bool matches(const Shown& shown, std::uint8_t character, std::uint8_t attribute, int blink_mode) {
+  const DrawnCell on = drawn_cell(character, attribute, blink_mode, true);
+  const DrawnCell off = drawn_cell(character, attribute, blink_mode, false);
+  for (const DrawnCell& d : {on, off}) {
+    if (shown.bg != d.bg) continue;
+    if (d.glyph == ' ' && (shown.glyph == U' ' || shown.glyph == 0xA0)) return true;
+    if (shown.glyph == cp437_code_point(d.glyph) && shown.fg == d.fg) return true;
+  }
+  return false;
+}
+
+int first_difference(const Terminal& t, const CastRecord& cast, const std::string& cells) {
+  for (int mode : {1, 0}) {
+    int wrong = -1;
+    for (int i = 0; i < screen_cells && wrong < 0; ++i) {
+      if (!matches(shown_cell(t, cast, i), static_cast<std::uint8_t>(cells[2 * i]),
+                   static_cast<std::uint8_t>(cells[2 * i + 1]), mode))
+        wrong = i;
+    }
+    if (wrong < 0) return -1;
+    if (mode == 0) return wrong;
+  }
+  return -1;
+}
+
+bool load_cast(const std::string& path, CastRecord& cast, std::string& message) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (!in.good() && !in.eof()) return message = path + ": cannot be read", false;
+  std::string error;
+  if (read_cast(all.str(), cast, error)) return true;
+  message = path + ": " + error;
+  return false;
+}
+
+}  // namespace
+
+int check_cast_replay(const std::string& path, const std::string& folder, std::string& message) {
+  CastRecord cast;
+  if (!load_cast(path, cast, message)) return 1;
+  Terminal terminal(cast.height, cast.width);
+  int markers = 0;
+  for (const CastRecord::Event& event : cast.events) {
+    if (event.code == 'o') terminal.feed(event.data);
+    if (event.code != 'm') continue;
+    ++markers;
+    std::ifstream in(folder + "/" + event.data + ".cells", std::ios::binary);
+    std::string cells((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cells.size() != screen_bytes) return message = "no snapshot for marker " + event.data, 2;
+    const int wrong = first_difference(terminal, cast, cells);
+    if (wrong >= 0) {
+      message = "marker " + event.data + ": row " + std::to_string(wrong / 80 + 1) + ", column " +
+                std::to_string(wrong % 80 + 1) + " differs from its snapshot";
+      return 1;
+    }
+  }
+  message = std::to_string(markers) + " markers replay to their snapshots";
+  return markers > 0 ? 0 : 1;
+}
+
+int print_cast_screen(const std::string& path, const std::string& marker, std::string& message) {
+  CastRecord cast;
+  if (!load_cast(path, cast, message)) return 1;
+  Terminal terminal(cast.height, cast.width);
+  bool found = false;
+  for (const CastRecord::Event& event : cast.events) {
+    if (event.code == 'm' && event.data == marker) {
+      found = true;
+      break;
+    }
+    if (event.code == 'o') terminal.feed(event.data);
+  }
+  if (!found) {
+    message = path + ": no marker " + marker;
+    return 1;
+  }
+  for (int row = 0; row < cast.height; ++row) {
+    std::string line;
+    for (int column = 0; column < cast.width; ++column) {
+      VTermScreenCell cell;
+      vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
+      const char32_t cp = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      const int byte = cp437_from_unicode(cp);
+      line += byte <= 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte));
+    }
+    // Without the blanks at the end of the row, as tmux prints a pane.
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}
+
+}  // namespace korvel
