@@ -10,9 +10,10 @@
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/terminal/codec/cp437.h"
-#include "platform/virtual/script.h"
+#include "platform/virtual/script_file.h"
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
+#include "show/shown_safely.h"
 #include "show/options.h"
 #include "show/program.h"
 
@@ -22,30 +23,29 @@ constexpr const char* program = "korvel-headless";
 constexpr std::int64_t default_limit_ms = 60000;
 constexpr std::int64_t default_start_seconds = 12 * 3600;
 
-bool read_whole_file(const std::string& path, std::string* text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, count);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+void say_why_not(korvel::ScriptFileResult read, const std::string& path, const std::string& error) {
+  const std::string shown = korvel::shown_safely(path);
+  if (read == korvel::ScriptFileResult::unreadable) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", program, shown.c_str(), std::strerror(errno));
+  } else if (read == korvel::ScriptFileResult::too_large) {
+    std::fprintf(stderr, "%s: %s: a script may hold at most %zu bytes\n", program, shown.c_str(),
+                 korvel::max_script_bytes);
+  } else {
+    // The message quotes the script's own words, which may be anything.
+    std::fprintf(stderr, "%s: %s: %s\n", program, shown.c_str(),
+                 korvel::shown_safely(error, 2 * korvel::shown_value_limit).c_str());
+  }
 }
 
 // Schedules the script and the end of the run. False after saying why not.
 bool schedule_run(const korvel::ProgramOptions& options) {
   std::int64_t end_ms = default_limit_ms;
   if (!options.script.empty()) {
-    std::string text, error;
+    std::string error;
     korvel::Script script;
-    if (!read_whole_file(options.script, &text)) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.script.c_str(),
-                   std::strerror(errno));
-      return false;
-    }
-    if (!korvel::parse_script(text, script, error)) {
-      std::fprintf(stderr, "%s: %s: %s\n", program, options.script.c_str(), error.c_str());
+    const korvel::ScriptFileResult read = korvel::load_script_file(options.script, script, error);
+    if (read != korvel::ScriptFileResult::ok) {
+      say_why_not(read, options.script, error);
       return false;
     }
     korvel::schedule_script(script);
@@ -71,19 +71,22 @@ void print_output(const std::string& bytes) {
   std::fflush(stdout);
 }
 
-bool write_snapshots(const std::string& directory) {
+// Snapshots are written as they are taken, into a folder made before the run.
+bool prepare_snapshots(const std::string& directory) {
   if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "%s: cannot make %s: %s\n", program, directory.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot make %s: %s\n", program,
+                 korvel::shown_safely(directory).c_str(), std::strerror(errno));
     return false;
   }
-  for (const korvel::VirtualSnapshot& snapshot : korvel::virtual_snapshots()) {
-    std::string error;
-    if (korvel::write_snapshot_files(directory, snapshot, error)) continue;
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return false;
-  }
+  korvel::virtual_write_snapshots_to(directory);
   return true;
+}
+
+bool snapshots_written() {
+  const std::string& error = korvel::virtual_snapshot_error();
+  if (error.empty()) return true;
+  std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  return false;
 }
 
 }  // namespace
@@ -100,10 +103,13 @@ int main(int argc, char** argv) {
   korvel::virtual_reset(start * 1000000);
   korvel::virtual_set_mouse(options.mouse);
   if (!schedule_run(options)) return korvel::exit_usage;
+  if (!options.snapshots.empty() && !prepare_snapshots(options.snapshots)) {
+    return korvel::exit_usage;
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
   status = korvel::run_program(options);
   korvel::printer_close();
   print_output(korvel::virtual_output());
-  if (!options.snapshots.empty() && !write_snapshots(options.snapshots)) return korvel::exit_usage;
+  if (!snapshots_written()) return korvel::exit_usage;
   return status;
 }

@@ -46,6 +46,11 @@ void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
 const std::vector<VirtualSnapshot>& virtual_snapshots();
+// From now on each snapshot is written to the directory as it is taken (see
+// snapshot_files.h) instead of being kept for virtual_snapshots().
+void virtual_write_snapshots_to(const std::string& directory);
+// The first failure to write one ("" when none); no more are written after it.
+const std::string& virtual_snapshot_error();
 // The longest a keyboard poll last offered the host to wait, in microseconds
 // (a real terminal sleeps that long; the virtual clock still steps).
 std::int64_t virtual_last_wait_offered_us();
