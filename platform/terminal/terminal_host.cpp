@@ -241,7 +241,7 @@ void settle_answer() {
   const std::int64_t give_up = monotonic_now_us() + std::int64_t{control_deadline_ms} * 1000;
   while (h.answer_due_us >= 0) {
     const std::int64_t now = monotonic_now_us();
-    if (now >= give_up || !flush_output()) break;
+    if (now >= give_up || h.control_gave_up || !flush_output()) break;
     pollfd p{h.tty, POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::min<std::int64_t>((give_up - now + 999) / 1000, 50)));
     h.found_empty_us = -1;

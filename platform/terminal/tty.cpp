@@ -190,6 +190,7 @@ void take_terminal() {
   if (h.options.mouse) bytes += mouse_on_bytes;
   h.taken = true;
   terminal_taken = 1;
+  h.control_gave_up = false;
   send_control(bytes, control_deadline_ms);
   // The first answer tells whether the terminal answers at all, before the
   // first frame goes out.

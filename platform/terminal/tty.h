@@ -45,6 +45,7 @@ struct TerminalHostState {
   bool answers_seen = false;       // it has answered one
   std::int64_t answer_due_us = -1;  // a request is unanswered until then; -1 none is
   std::size_t unanswered_bytes = 0;  // sent since the last request
+  bool control_gave_up = false;      // a control write ran out of time since the take
 };
 
 TerminalHostState& terminal_host();
@@ -65,7 +66,7 @@ void forget_what_is_shown();
 // take.
 inline constexpr std::size_t unasked_byte_limit = 1024;
 // The longest the terminal's modes and the banner wait for room.
-inline constexpr int control_deadline_ms = 1000;
+inline constexpr int control_deadline_ms = 500;
 
 // True when a new frame may be sent now: the last one is all written and no
 // request is unanswered (an overdue request counts as answered).

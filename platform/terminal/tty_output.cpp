@@ -126,16 +126,22 @@ void send_status_request(std::int64_t now) {
   send_control(bytes, control_deadline_ms);
 }
 
+// Once the terminal has let one deadline pass, the rest of the way out does
+// not wait on it again.
 bool send_control(const std::string& bytes, int deadline_ms) {
   TerminalHostState& h = terminal_host();
   if (h.tty < 0) return false;
+  if (h.control_gave_up) deadline_ms = 0;
   const std::int64_t give_up = monotonic_now_us() + std::int64_t{deadline_ms} * 1000;
   std::size_t done = 0;
   for (;;) {
     const Written w = write_some(h.tty, bytes, done);
     if (w != Written::some) return w == Written::all;
     const std::int64_t left_us = give_up - monotonic_now_us();
-    if (left_us <= 0) return false;
+    if (left_us <= 0) {
+      h.control_gave_up = true;
+      return false;
+    }
     pollfd p{h.tty, POLLOUT, 0};
     poll(&p, 1, static_cast<int>(std::min<std::int64_t>((left_us + 999) / 1000, 50)));
   }
