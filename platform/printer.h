@@ -15,8 +15,11 @@ void printer_set_destination(const char* dest);
 void printer_capture_to(std::string* sink);
 
 // The end of one listing: a printer command has its input closed and is
-// waited for (a few seconds at most), so lp queues the job now; the next byte
-// starts the command again. Files and devices stay open.
+// waited for, so lp queues the job now; the next byte starts the command
+// again. Files and devices stay open. A listing has one time budget (about
+// a second) from its first byte, for its writes and the command's end
+// together: bytes the printer has not taken by then are dropped, and a
+// command still running is ended (SIGTERM, then SIGKILL) and reaped.
 void printer_end_job();
 
 // Closes the printer (waits for a printer command to finish) and forgets the
