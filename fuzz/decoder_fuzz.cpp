@@ -80,6 +80,9 @@ void check_event(const InputEvent& e) {
       check(e.key == 0 && e.dx == 0 && e.dy == 0, "a press event with other fields");
       check(e.button >= 0 && e.button <= 2, "a press of no button");
       return;
+    case InputKind::answer:
+      check(e.key == 0 && e.dx == 0 && e.dy == 0 && e.button == 0, "an answer with other fields");
+      return;
   }
   check(false, "an event of no kind");
 }

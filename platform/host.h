@@ -36,8 +36,12 @@ int host_run_interpreter(const char* path, const char* pending_output);
 // them never holds up the show for long.
 void host_printer_open(const char* dest);
 void host_printer_write(std::uint8_t byte);
-// The end of one listing (a printer command is waited for, so its job is
-// queued now); the next byte starts a new one.
+// The end of one listing: a printer command has its input closed and is
+// waited for, so lp queues the job now; the next byte starts the command
+// again. Files and devices stay open. A listing has one time budget (about
+// a second) from its first byte, for its writes and the command's end
+// together: bytes the printer has not taken by then are dropped, and a
+// command still running is ended (SIGTERM, then SIGKILL) and reaped.
 void host_printer_end_job();
 // Back to no destination at all: bytes go nowhere until the next open.
 void host_printer_close();

@@ -8,11 +8,12 @@
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/terminal/codec/cp437.h"
-#include "platform/virtual/script.h"
+#include "platform/virtual/script_file.h"
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
 #include "platform/virtual/show_walk.h"
 #include "show/headless/export_run.h"
+#include "show/shown_safely.h"
 #include "show/options.h"
 #include "show/program.h"
 
@@ -24,30 +25,29 @@ constexpr std::int64_t default_start_seconds = 12 * 3600;
 // A walk for an export ends by itself at its last page; this only bounds it.
 constexpr std::int64_t export_limit_ms = 24LL * 3600 * 1000;
 
-bool read_whole_file(const std::string& path, std::string* text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, count);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+void say_why_not(korvel::ScriptFileResult read, const std::string& path, const std::string& error) {
+  const std::string shown = korvel::shown_safely(path);
+  if (read == korvel::ScriptFileResult::unreadable) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", program, shown.c_str(), std::strerror(errno));
+  } else if (read == korvel::ScriptFileResult::too_large) {
+    std::fprintf(stderr, "%s: %s: a script may hold at most %zu bytes\n", program, shown.c_str(),
+                 korvel::max_script_bytes);
+  } else {
+    // The message quotes the script's own words, which may be anything.
+    std::fprintf(stderr, "%s: %s: %s\n", program, shown.c_str(),
+                 korvel::shown_safely(error, 2 * korvel::shown_value_limit).c_str());
+  }
 }
 
 // Schedules the script and the end of the run. False after saying why not.
 bool schedule_run(const korvel::ProgramOptions& options) {
   std::int64_t end_ms = options.export_kind.empty() ? default_limit_ms : export_limit_ms;
   if (!options.script.empty()) {
-    std::string text, error;
+    std::string error;
     korvel::Script script;
-    if (!read_whole_file(options.script, &text)) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.script.c_str(),
-                   std::strerror(errno));
-      return false;
-    }
-    if (!korvel::parse_script(text, script, error)) {
-      std::fprintf(stderr, "%s: %s: %s\n", program, options.script.c_str(), error.c_str());
+    const korvel::ScriptFileResult read = korvel::load_script_file(options.script, script, error);
+    if (read != korvel::ScriptFileResult::ok) {
+      say_why_not(read, options.script, error);
       return false;
     }
     korvel::schedule_script(script);
@@ -90,13 +90,13 @@ bool printer_is_a_file(const korvel::ProgramOptions& options) {
   return false;
 }
 
-// The snapshots and the export, each where the options say.
+// What the run leaves for after it: snapshot images and the export.
 bool write_outputs(const korvel::ProgramOptions& options) {
-  std::string error;
+  std::string error = korvel::virtual_snapshot_error();
   const auto& snapshots = korvel::virtual_snapshots();
-  bool ok = options.snapshots.empty() || korvel::write_snapshot_kinds(options, snapshots, error);
+  bool ok = error.empty() && korvel::write_snapshot_images(options, snapshots, error);
   ok = ok && korvel::write_export(options, snapshots, error);
-  if (!ok) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  if (!ok) std::fprintf(stderr, "%s: %s\n", program, korvel::shown_safely(error).c_str());
   if (ok && korvel::virtual_walk_cut_short()) {
     std::fprintf(stderr, "%s: the export stops after %d screens\n", program,
                  korvel::walk_screen_limit);
@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
   korvel::virtual_set_interpreter_time(options.shell_time_ms * 1000);
   korvel::prepare_export(options);
   if (!printer_is_a_file(options) || !schedule_run(options)) return korvel::exit_usage;
+  if (!korvel::prepare_snapshots(options, error)) {
+    std::fprintf(stderr, "%s: %s\n", program, korvel::shown_safely(error).c_str());
+    return korvel::exit_usage;
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
   status = korvel::run_program(options);
   korvel::printer_close();

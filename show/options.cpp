@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "show/shown_safely.h"
+
 #ifndef KORVEL_VERSION
 #define KORVEL_VERSION "unknown"
 #endif
@@ -233,7 +235,7 @@ ParseResult parse_long_option(int argc, const char* const* argv, int* index, Pro
   LongOption option = split_long_option(argv[*index]);
   const OptionRow* row = find_option(option.name, kind);
   if (row == nullptr) {
-    *error = "unrecognized option '--" + option.name + "'";
+    *error = "unrecognized option '--" + shown_safely(option.name) + "'";
     return ParseResult::error;
   }
   ++*index;
@@ -244,14 +246,14 @@ ParseResult parse_long_option(int argc, const char* const* argv, int* index, Pro
   }
   if (!option.has_value) option.value = argv[(*index)++];
   if (apply_value(row->id, option.value, options)) return ParseResult::run;
-  *error = "invalid value '" + option.value + "' for option '--" + option.name + "'";
+  *error = "invalid value '" + shown_safely(option.value) + "' for option '--" + option.name + "'";
   return ParseResult::error;
 }
 
 ParseResult parse_short_option(const char* arg, std::string* error) {
   if (std::strcmp(arg, "-h") == 0) return ParseResult::help;
   if (std::strcmp(arg, "-V") == 0) return ParseResult::version;
-  *error = std::string("unrecognized option '") + arg + "'";
+  *error = "unrecognized option '" + shown_safely(arg) + "'";
   return ParseResult::error;
 }
 

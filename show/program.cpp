@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "show/collect.h"
+#include "show/shown_safely.h"
 #include "show/slide_sequence.h"
 #include "transitions/random.h"
 #include "viewer/viewer_state.h"
@@ -63,7 +64,8 @@ void print_exit_banner(std::uint8_t attribute) {
 }
 
 // The patterns of the command line, or the one typed at the prompt. Returns
-// exit_shown, or exit_usage when the typed word is too long.
+// exit_shown, exit_usage when the typed word is too long, or the status of a
+// signal that came while the user was typing.
 int take_patterns(const ProgramOptions& options, std::vector<std::string>* patterns) {
   *patterns = options.patterns;
   if (!patterns->empty()) return exit_shown;
@@ -71,6 +73,8 @@ int take_patterns(const ProgramOptions& options, std::vector<std::string>* patte
   std::fflush(stdout);
   std::string word;
   TypedWord typed = read_typed_word(options.input, &word);
+  // Ctrl-C or a hang-up at the prompt ends korvel as it would end the show.
+  if (const int stop = stop_requested(); stop != 0) return stop_exit_status(stop);
   if (typed == TypedWord::too_long) {
     std::fprintf(stderr, "\n%s: the name typed is longer than %d characters\n",
                  options.program_name, max_typed_length);
@@ -107,8 +111,8 @@ int collect_show_list(const char* program_name, const std::vector<std::string>& 
                       ShowList& list) {
   for (const std::string& pattern : patterns) {
     if (collect_pattern(pattern, list) == CollectResult::ok) continue;
-    std::fprintf(stderr, "%s: a file pattern or path is longer than %zu bytes: %.60s...\n",
-                 program_name, max_path_length, pattern.c_str());
+    std::fprintf(stderr, "%s: a file pattern or path is longer than %zu bytes: %s\n",
+                 program_name, max_path_length, shown_safely(pattern, 60).c_str());
     return exit_usage;
   }
   return exit_shown;

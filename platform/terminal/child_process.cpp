@@ -28,9 +28,20 @@ void child_spawn_attributes(posix_spawnattr_t& attributes, bool new_group) {
   posix_spawnattr_setflags(&attributes, flags);
 }
 
+// A child without job control (a script, a REPL) stops on the Ctrl-Z meant
+// for it and would hold the terminal for ever, with korvel waiting and
+// ignoring the keyboard's signals: it is continued at once, so the user keeps
+// a working terminal and leaves the child as usual.
 void wait_for_child(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(pid, &status, WUNTRACED);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == pid && WIFSTOPPED(status)) {
+      kill(pid, SIGCONT);
+      continue;
+    }
+    return;
   }
 }
 

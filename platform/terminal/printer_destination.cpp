@@ -30,15 +30,20 @@ struct PrinterState {
   // A printer command starts with the first byte of a job, so a show that
   // never prints never starts it (lp would queue an empty job).
   std::vector<std::string> command;
-  bool command_failed = false;  // could not start; tried again next job
-  bool stalled = false;         // gave up waiting; bytes are dropped until it drains
+  bool command_failed = false;    // could not start; tried again next job
+  bool stalled = false;           // the job's time is up: its other bytes are dropped
+  std::int64_t job_ends_ms = -1;  // the listing's one budget runs out then; -1: no job
 };
 
 PrinterState printer;
 
-constexpr int stall_budget_ms = 1000;
+// One budget for a whole listing, its writes and the end of a printer
+// command together: a printer however slow never holds the show longer.
+constexpr int job_budget_ms = 1000;
 constexpr int stall_slice_ms = 50;
-constexpr int close_budget_ms = 2000;
+// A command still running when the budget is spent is asked to end, then
+// made to; each step waits this long for it.
+constexpr int end_grace_ms = 100;
 
 std::int64_t host_ms() { return host_monotonic_us() / 1000; }
 
@@ -104,10 +109,9 @@ void start_command(const std::vector<std::string>& words) {
 
 // True when the destination can take a byte again within the budget.
 bool wait_writable() {
-  const std::int64_t give_up = host_ms() + stall_budget_ms;
   for (;;) {
     if (stop_requested() != 0) return false;
-    const std::int64_t left = give_up - host_ms();
+    const std::int64_t left = printer.job_ends_ms - host_ms();
     if (left <= 0) return false;
     pollfd p{printer.fd, POLLOUT, 0};
     const int slice = static_cast<int>(std::min<std::int64_t>(left, stall_slice_ms));
@@ -115,13 +119,30 @@ bool wait_writable() {
   }
 }
 
-void reap_child() {
-  if (printer.child < 0) return;
-  const std::int64_t give_up = host_ms() + close_budget_ms;
+// True when the child has ended by the time given, and is reaped.
+bool reaped_by(std::int64_t give_up_ms) {
   int status = 0;
-  while (waitpid(printer.child, &status, WNOHANG) == 0 && host_ms() < give_up) {
-    timespec pause{0, 10'000'000};
+  for (;;) {
+    const pid_t got = waitpid(printer.child, &status, WNOHANG);
+    if (got == printer.child || (got < 0 && errno != EINTR)) return true;
+    if (host_ms() >= give_up_ms) return false;
+    timespec pause{0, 5'000'000};
     nanosleep(&pause, nullptr);
+  }
+}
+
+// The command has what is left of the budget to end by itself; then its
+// process group (its own) gets SIGTERM, then SIGKILL. It is never left
+// running behind the show.
+void end_child() {
+  if (printer.child < 0) return;
+  const std::int64_t budget_end = std::max(printer.job_ends_ms, host_ms());
+  if (!reaped_by(budget_end)) {
+    kill(-printer.child, SIGTERM);
+    if (!reaped_by(host_ms() + end_grace_ms)) {
+      kill(-printer.child, SIGKILL);
+      reaped_by(host_ms() + end_grace_ms);
+    }
   }
   printer.child = -1;
 }
@@ -144,12 +165,14 @@ void host_printer_open(const char* dest) {
 }
 
 void host_printer_end_job() {
-  if (printer.command.empty()) return;
-  if (printer.fd >= 0) close(printer.fd);
-  printer.fd = -1;
-  reap_child();
-  printer.command_failed = false;
+  if (!printer.command.empty()) {
+    if (printer.fd >= 0) close(printer.fd);
+    printer.fd = -1;
+    end_child();
+    printer.command_failed = false;
+  }
   printer.stalled = false;
+  printer.job_ends_ms = -1;
 }
 
 void host_printer_close() {
@@ -159,20 +182,18 @@ void host_printer_close() {
 }
 
 void host_printer_write(std::uint8_t byte) {
+  if (printer.job_ends_ms < 0) printer.job_ends_ms = host_ms() + job_budget_ms;
   if (printer.fd < 0 && !printer.command.empty() && !printer.command_failed) {
     start_command(printer.command);
   }
-  while (printer.fd >= 0) {
+  while (printer.fd >= 0 && !printer.stalled) {
     const ssize_t n = write(printer.fd, &byte, 1);
-    if (n == 1) {
-      printer.stalled = false;
-      return;
-    }
+    if (n == 1) return;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (printer.stalled) return;
       if (wait_writable()) continue;
-      printer.stalled = true;
+      // A stop only drops what the printer cannot take at once.
+      if (stop_requested() == 0) printer.stalled = true;
     }
     return;  // any other failure drops the byte
   }

@@ -40,11 +40,14 @@ void frame_from_state(const PcState& s, std::int64_t now_us, PcFrame& f) {
   f.bells = s.bells_pending;
 }
 
+// While the terminal is still busy with earlier frames the screen is not
+// framed at all: the newest screen goes out once it is ready, as the
+// difference from what the terminal shows by then.
 void present_now(const PcState& s) {
   TerminalHostState& h = terminal_host();
   static PcFrame next;
-  frame_from_state(s, monotonic_now_us(), next);
-  pc_state().bells_pending = 0;
+  const std::int64_t now = monotonic_now_us();
+  frame_from_state(s, now, next);
   // Without blinking glyphs the phase shows nowhere: an idle screen must not
   // be framed again at every phase.
   if (h.last_frame_valid && !h.blinking &&
@@ -52,9 +55,15 @@ void present_now(const PcState& s) {
     next.blink_on = h.last_frame.blink_on;
   }
   if (h.last_frame_valid && next == h.last_frame) return;
+  if (!output_ready(now)) {
+    h.frame_dropped = true;
+    return;
+  }
+  h.frame_dropped = false;
+  pc_state().bells_pending = 0;
   new_frame(h.view, next, h.caps, h.out);
   next.bells = 0;
-  if (!h.out.empty() && !write_to_tty(h.out)) {
+  if (!h.out.empty() && !send_frame(h.out, now)) {
     // Part of the frame may be on the terminal: know nothing, send all next time.
     forget_what_is_shown();
     return;
@@ -85,6 +94,9 @@ void push_events(const std::vector<InputEvent>& events) {
       case InputKind::press:
         mouse_add_press(e.button);
         break;
+      case InputKind::answer:
+        note_answer();
+        break;
     }
   }
 }
@@ -111,7 +123,8 @@ bool take_input(std::int64_t now) {
   }
   decode_idle(h.decoder, now, escape_timeout_us, h.events);
   push_events(h.events);
-  return !h.events.empty();
+  return std::any_of(h.events.begin(), h.events.end(),
+                     [](const InputEvent& e) { return e.kind != InputKind::answer; });
 }
 
 // When the wait must end to change the blink phase or to end an Esc.
@@ -121,6 +134,8 @@ std::int64_t wake_up_time(std::int64_t now, std::int64_t deadline) {
   if (h.taken && h.blinking) wake = std::min(wake, next_blink_change(now));
   std::int64_t esc = h.taken ? decoder_deadline(h.decoder, escape_timeout_us) : -1;
   if (esc >= 0) wake = std::min(wake, esc);
+  // An overdue answer lets the newest screen out.
+  if (h.taken && h.frame_dropped && output_deadline() >= 0) wake = std::min(wake, output_deadline());
   return wake;
 }
 
@@ -169,8 +184,10 @@ int wait_with_epoll(int timeout, bool& wake_ready, bool& hung_up) {
 int wait_with_epoll(int, bool&, bool&) { return -1; }
 #endif
 
+// Also wakes when the terminal can take more of a pending frame.
 int wait_with_poll(int count, int timeout, bool& wake_ready, bool& hung_up) {
-  pollfd fds[2] = {{wake_fd(), POLLIN, 0}, {terminal_host().tty, POLLIN, 0}};
+  const short tty_events = output_pending() ? POLLIN | POLLOUT : POLLIN;
+  pollfd fds[2] = {{wake_fd(), POLLIN, 0}, {terminal_host().tty, tty_events, 0}};
   const int ready = poll(fds, static_cast<nfds_t>(count), timeout);
   wake_ready = (fds[0].revents & POLLIN) != 0;
   hung_up = count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -181,13 +198,34 @@ void wait_for_input(std::int64_t now, std::int64_t wake) {
   const TerminalHostState& h = terminal_host();
   const int timeout = timeout_ms(now, wake);
   bool wake_ready = false, hung_up = false;
-  int ready = h.taken ? wait_with_epoll(timeout, wake_ready, hung_up) : -1;
+  int ready = h.taken && !output_pending() ? wait_with_epoll(timeout, wake_ready, hung_up) : -1;
   if (ready < 0) ready = wait_with_poll(h.taken ? 2 : 1, timeout, wake_ready, hung_up);
   terminal_host().found_empty_us = ready == 0 && h.taken ? monotonic_now_us() : -1;
   if (wake_ready) drain_wake_fd();
   // A terminal that hung up stays readable for ever: end the show rather
   // than spin on it.
   if (hung_up) request_stop(SIGHUP);
+}
+
+// After a wait: more of a pending frame, and the newest screen once the
+// terminal is ready for it.
+void service_output() {
+  TerminalHostState& h = terminal_host();
+  if (!h.taken) return;
+  if (!flush_output()) forget_what_is_shown();
+  if (h.frame_dropped && output_ready(monotonic_now_us()) && may_show(pc_state())) {
+    present_now(pc_state());
+  }
+}
+
+// While the terminal owes an answer or has a frame to take, a sleep watches
+// it, so the newest screen goes out as soon as it may.
+bool output_busy() { return output_pending() || output_deadline() >= 0; }
+
+void sleep_watching_output(std::int64_t now, std::int64_t until) {
+  wait_for_input(now, until);
+  take_input(monotonic_now_us());
+  service_output();
 }
 
 void keep_blinking(std::int64_t before) {
@@ -198,6 +236,20 @@ void keep_blinking(std::int64_t before) {
 }
 
 }  // namespace
+
+void settle_answer() {
+  TerminalHostState& h = terminal_host();
+  const std::int64_t give_up = monotonic_now_us() + std::int64_t{control_deadline_ms} * 1000;
+  while (h.answer_due_us >= 0) {
+    const std::int64_t now = monotonic_now_us();
+    if (now >= give_up || h.control_gave_up || !flush_output()) break;
+    pollfd p{h.tty, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<std::int64_t>((give_up - now + 999) / 1000, 50)));
+    h.found_empty_us = -1;
+    take_input(monotonic_now_us());
+  }
+  h.answer_due_us = -1;
+}
 
 // The local time is worked out once a minute: the viewer reads the clock
 // several times on every pass, and the time zone cannot change the time of
@@ -231,10 +283,14 @@ void host_sleep_until(std::int64_t monotonic_deadline_us) {
     if (terminal_host().taken && terminal_host().blinking) {
       until = std::min(until, next_blink_change(now));
     }
-    timespec ts{static_cast<time_t>(until / 1'000'000),
-                static_cast<long>(until % 1'000'000 * 1000)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-    terminal_host().found_empty_us = -1;
+    if (terminal_host().taken && output_busy()) {
+      sleep_watching_output(now, wake_up_time(now, until));
+    } else {
+      timespec ts{static_cast<time_t>(until / 1'000'000),
+                  static_cast<long>(until % 1'000'000 * 1000)};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+      terminal_host().found_empty_us = -1;
+    }
     keep_blinking(now);
   }
 }
@@ -253,6 +309,7 @@ void host_pump_input(std::int64_t max_wait_us) {
   for (;;) {
     const std::int64_t now = monotonic_now_us();
     if (terminal_host().taken && take_input(now)) return;
+    service_output();
     if (now >= deadline || stop_signal_number() != 0) return;
     wait_for_input(now, wake_up_time(now, deadline));
     repaint_if(handle_signals());
@@ -268,7 +325,7 @@ void hand_terminal_to_child(const char* pending_output) {
   mark_child_has_terminal(true);
   if (h.tty >= 0 && pending_output != nullptr && pending_output[0] != 0) {
     encode_console_text(pending_output, std::strlen(pending_output), 0x07, false, h.depth, h.out);
-    write_to_tty(h.out);
+    send_control(h.out, control_deadline_ms);
   }
 }
 
@@ -286,7 +343,7 @@ void host_console_echo(const char* bytes, std::size_t count, std::uint8_t attrib
   TerminalHostState& h = terminal_host();
   if (h.tty < 0 || h.taken) return;
   encode_console_text(bytes, count, attribute, true, h.depth, h.out);
-  write_to_tty(h.out);
+  send_control(h.out, control_deadline_ms);
 }
 
 void host_release() {

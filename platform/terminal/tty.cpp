@@ -30,8 +30,10 @@ int signal_tty = -1;
 termios signal_saved{};
 int wake_pipe[2] = {-1, -1};
 
+// CAN first: a frame cut off inside an escape sequence must not swallow
+// these.
 constexpr char give_back_bytes[] =
-    "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?1049l";
+    "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?1049l";
 // Autowrap off: a glyph in the last column must never push the screen on.
 // Newline mode off: a line feed moves straight down, without a return.
 constexpr char take_bytes[] = "\x1b[?1049h\x1b[?7l\x1b[20l";
@@ -46,11 +48,13 @@ void wake() {
 }
 
 // Only async-signal-safe calls from here on to the end of the handlers.
+// The terminal is non-blocking and the modes change at once: a terminal that
+// stopped reading cannot hold the program here.
 void restore_from_handler() {
   if (terminal_taken == 0 || signal_tty < 0) return;
   ssize_t ignored = write(signal_tty, give_back_bytes, sizeof give_back_bytes - 1);
   (void)ignored;
-  tcsetattr(signal_tty, TCSADRAIN, &signal_saved);
+  tcsetattr(signal_tty, TCSANOW, &signal_saved);
   terminal_taken = 0;
 }
 
@@ -187,32 +191,20 @@ std::int64_t monotonic_now_us() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
 }
 
-bool write_to_tty(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(host_state.tty, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      record_output(bytes.data() + done, static_cast<std::size_t>(n));
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR && stop_signal == 0) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 void take_terminal() {
   TerminalHostState& h = host_state;
   if (h.tty < 0) return;
   termios raw = raw_mode(h.saved);
-  tcsetattr(h.tty, TCSADRAIN, &raw);
+  tcsetattr(h.tty, TCSANOW, &raw);
   std::string bytes = take_bytes;
   if (h.options.mouse) bytes += mouse_on_bytes;
   h.taken = true;
   terminal_taken = 1;
-  write_to_tty(bytes);
+  h.control_gave_up = false;
+  send_control(bytes, control_deadline_ms);
+  // The first answer tells whether the terminal answers at all, before the
+  // first frame goes out.
+  send_status_request(monotonic_now_us());
   read_size(h);
   forget_what_is_shown();
 }
@@ -220,8 +212,10 @@ void take_terminal() {
 void give_terminal_back() {
   TerminalHostState& h = host_state;
   if (!h.taken) return;
-  write_to_tty(give_back_bytes);
-  tcsetattr(h.tty, TCSADRAIN, &h.saved);
+  settle_answer();
+  drop_output();
+  send_control(give_back_bytes, control_deadline_ms);
+  tcsetattr(h.tty, TCSANOW, &h.saved);
   h.taken = false;
   terminal_taken = 0;
   forget_what_is_shown();
@@ -272,7 +266,9 @@ void drain_wake_fd() {
 }
 
 bool terminal_host_open(const TerminalOptions& options) {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking: this open file is korvel's own, so the user's shell keeps
+  // its blocking standard files.
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   TerminalHostState& h = host_state;
   if (tcgetattr(fd, &h.saved) != 0 || pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {

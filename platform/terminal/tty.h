@@ -38,6 +38,14 @@ struct TerminalHostState {
   InputDecoder decoder;
   std::vector<InputEvent> events;
   std::string out;
+  // The write path (tty_output.cpp).
+  std::string pending;             // the rest of a frame the terminal has not taken yet
+  bool frame_dropped = false;      // a frame was left out while the terminal was busy
+  bool asks_for_answers = true;    // false once the terminal has not answered a request
+  bool answers_seen = false;       // it has answered one
+  std::int64_t answer_due_us = -1;  // a request is unanswered until then; -1 none is
+  std::size_t unanswered_bytes = 0;  // sent since the last request
+  bool control_gave_up = false;      // a control write ran out of time since the take
 };
 
 TerminalHostState& terminal_host();
@@ -51,8 +59,41 @@ void take_terminal();
 void give_terminal_back();
 // What the terminal shows is unknown from now on: the next present sends all.
 void forget_what_is_shown();
-// The whole buffer to the terminal; false when it could not all be written.
-bool write_to_tty(const std::string& bytes);
+// ---- the write path (tty_output.cpp) ----
+// A status request goes out with the frame that brings the bytes sent since
+// the last one to this many: small frames (a blink phase, a scroll step) go
+// out freely, and the terminal never has more than this and one frame to
+// take.
+inline constexpr std::size_t unasked_byte_limit = 1024;
+// The longest the terminal's modes and the banner wait for room.
+inline constexpr int control_deadline_ms = 500;
+
+// True when a new frame may be sent now: the last one is all written and no
+// request is unanswered (an overdue request counts as answered).
+bool output_ready(std::int64_t now);
+// When the unanswered request falls overdue; -1 when there is none.
+std::int64_t output_deadline();
+// True when part of a frame waits for the terminal to take it.
+bool output_pending();
+// The terminal answered the request.
+void note_answer();
+// Sends a frame inside synchronized-update brackets, with a status request
+// when one is due; what the terminal does not take now waits in pending.
+// False when the terminal cannot be written at all.
+bool send_frame(std::string& bytes, std::int64_t now);
+// More of the pending frame, without waiting; false on a write error.
+bool flush_output();
+// The pending frame is given up (with a CAN, should it stop inside a
+// sequence).
+void drop_output();
+// Waits a little for the answer to an unanswered request, so that it never
+// reaches whoever has the terminal next (terminal_host.cpp).
+void settle_answer();
+// A status request on its own, unless one is unanswered.
+void send_status_request(std::int64_t now);
+// Bytes that must arrive whole (modes, the banner): waits for room at most
+// deadline_ms, then gives up. False when not all were written.
+bool send_control(const std::string& bytes, int deadline_ms);
 
 // Acts on the signals that arrived since the last call (suspend, continue,
 // resize). True when the screen must be presented again.

@@ -13,10 +13,40 @@ namespace korvel {
 
 namespace {
 
+// A snapshot folder may hold what someone else planted: a symbolic link is
+// never followed, a new name is made afresh (O_EXCL), and an old one is only
+// rewritten when it is a plain file.
+int open_snapshot(const std::string& path) {
+  constexpr int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
+  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  fd = open(path.c_str(), flags);
+  struct stat info {};
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  if (fd >= 0 && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string refusal(const std::string& path) {
+  if (errno == ELOOP) return path + ": is a symbolic link; snapshots are never written through one";
+  if (errno == EINVAL) return path + ": is not a plain file";
+  return path + ": " + std::strerror(errno);
+}
+
 bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
-  const int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
+  const int fd = open_snapshot(path);
+  if (fd < 0) {
+    error = refusal(path);
+    return false;
+  }
+  bool ok = true;
   const char* bytes = static_cast<const char*>(data);
   while (ok && size > 0) {
     const ssize_t n = write(fd, bytes, size);
@@ -61,13 +91,17 @@ bool make_snapshot_folder(const std::string& directory, std::string& error) {
 const char* blink_mode_line(int blink_mode) { return blink_mode != 0 ? "blink\n" : "bright\n"; }
 
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
-                          std::string& error) {
+                          SnapshotKinds kinds, std::string& error) {
   const std::string base = directory + "/" + snapshot.name;
-  if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error)) return false;
+  if (kinds.cells) {
+    const char* mode = blink_mode_line(snapshot.blink_mode);
+    if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error) ||
+        !write_file(base + ".mode", mode, std::strlen(mode), error))
+      return false;
+  }
+  if (!kinds.txt) return true;
   const std::string text = screen_text(snapshot.screen);
-  if (!write_file(base + ".txt", text.data(), text.size(), error)) return false;
-  const char* mode = blink_mode_line(snapshot.blink_mode);
-  return write_file(base + ".mode", mode, std::strlen(mode), error);
+  return write_file(base + ".txt", text.data(), text.size(), error);
 }
 
 }  // namespace korvel

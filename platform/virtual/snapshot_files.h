@@ -24,8 +24,9 @@ bool make_snapshot_folder(const std::string& directory, std::string& error);
 // Writes one whole file, replacing what it held. False with a message.
 bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error);
 
-// Writes DIR/NAME.cells, DIR/NAME.txt and DIR/NAME.mode. False with a message on failure.
+// Writes DIR/NAME.cells with DIR/NAME.mode, and DIR/NAME.txt, as the kinds
+// ask. False with a message on failure.
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
-                          std::string& error);
+                          SnapshotKinds kinds, std::string& error);
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/show_walk.h"
+#include "platform/virtual/snapshot_files.h"
 
 namespace korvel {
 
@@ -39,7 +40,12 @@ struct VirtualState {
   std::int64_t now_us = 0;
   std::vector<VirtualEvent> events;  // by time; equal times in scheduling order
   std::vector<DueSnapshot> due;      // likewise
+  std::size_t due_next = 0;          // the first of due not taken yet
   std::vector<VirtualSnapshot> snapshots;
+  std::string snapshot_dir;  // non-empty: snapshots go there as they are taken
+  SnapshotKinds snapshot_kinds;
+  bool keep_written = false;  // written ones are also kept, for the images made after the run
+  std::string snapshot_error;
   std::int64_t stop_at_us = -1;
   int stop_status = 0;
   std::string output;
@@ -60,19 +66,34 @@ void insert_by_time(std::vector<T>& list, T item) {
 
 void schedule(VirtualEvent event) { insert_by_time(machine.events, event); }
 
+// Written out, a snapshot is not kept unless asked: a script of any number
+// of them runs in the memory of one. After a failed write no more are written.
+void keep_snapshot(VirtualSnapshot& shot) {
+  const bool write = !machine.snapshot_dir.empty();
+  if (write && machine.snapshot_error.empty()) {
+    write_snapshot_files(machine.snapshot_dir, shot, machine.snapshot_kinds,
+                         machine.snapshot_error);
+  }
+  if (!write || machine.keep_written) machine.snapshots.push_back(std::move(shot));
+}
+
 // Takes every snapshot due before the given time, from the screen as it is.
+// Taken ones are passed by, not erased: a long list is walked once.
 void take_snapshots_before(std::int64_t limit_us) {
   auto& due = machine.due;
-  std::size_t taken = 0;
-  for (; taken < due.size() && due[taken].at_us < limit_us; ++taken) {
+  std::size_t& next = machine.due_next;
+  for (; next < due.size() && due[next].at_us < limit_us; ++next) {
     VirtualSnapshot shot{};
-    shot.at_us = due[taken].at_us;
-    shot.name = due[taken].name;
+    shot.at_us = due[next].at_us;
+    shot.name = std::move(due[next].name);
     std::memcpy(shot.screen, pc_state().screen, screen_bytes);
     shot.blink_mode = pc_state().blink_mode;
-    machine.snapshots.push_back(std::move(shot));
+    keep_snapshot(shot);
   }
-  due.erase(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(taken));
+  if (next == due.size()) {
+    due.clear();
+    next = 0;
+  }
 }
 
 void deliver(const VirtualEvent& event) {
@@ -138,8 +159,20 @@ void virtual_mouse_press_at(std::int64_t at_us, int button) {
 }
 
 void virtual_snapshot_at(std::int64_t at_us, const std::string& name) {
-  insert_by_time(machine.due, DueSnapshot{at_us, name});
+  auto& due = machine.due;
+  auto later = [](std::int64_t at, const DueSnapshot& other) { return at < other.at_us; };
+  const auto from = due.begin() + static_cast<std::ptrdiff_t>(machine.due_next);
+  due.insert(std::upper_bound(from, due.end(), at_us, later), DueSnapshot{at_us, name});
 }
+
+void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds,
+                                bool keep_them) {
+  machine.snapshot_dir = directory;
+  machine.snapshot_kinds = kinds;
+  machine.keep_written = keep_them;
+}
+
+const std::string& virtual_snapshot_error() { return machine.snapshot_error; }
 
 void virtual_stop_at(std::int64_t at_us, int status) {
   if (machine.stop_at_us >= 0 && machine.stop_at_us <= at_us) return;

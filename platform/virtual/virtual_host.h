@@ -21,6 +21,13 @@ inline constexpr std::int64_t virtual_poll_step_us = 1000;
 // the first wait starting at or after t (a wait ending exactly at t does not
 // count: the program may draw before its next wait).
 
+// The files written for each snapshot as it is taken: NAME.cells with
+// NAME.mode (how bit 7 is shown), and NAME.txt.
+struct SnapshotKinds {
+  bool cells = true;
+  bool txt = true;
+};
+
 struct VirtualSnapshot {
   std::int64_t at_us;  // virtual time since the run began
   std::string name;
@@ -46,6 +53,12 @@ void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
 const std::vector<VirtualSnapshot>& virtual_snapshots();
+// From now on each snapshot is written to the directory as it is taken, in
+// the kinds given (see snapshot_files.h), and kept for virtual_snapshots()
+// only when keep_them says so.
+void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them);
+// The first failure to write one ("" when none); no more are written after it.
+const std::string& virtual_snapshot_error();
 // The longest a keyboard poll last offered the host to wait, in microseconds
 // (a real terminal sleeps that long; the virtual clock still steps).
 std::int64_t virtual_last_wait_offered_us();

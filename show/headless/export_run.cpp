@@ -108,20 +108,22 @@ void prepare_export(const ProgramOptions& options) {
   if (options.export_kind == "cast") virtual_record_terminal();
 }
 
-bool write_snapshot_kinds(const ProgramOptions& options,
-                          const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
+  if (options.snapshots.empty()) return true;
   if (!make_snapshot_folder(options.snapshots, error)) return false;
+  const std::string& kinds = options.snapshot_formats;
+  const bool images = wants(kinds, "png") || wants(kinds, "html");
+  virtual_write_snapshots_to(options.snapshots, SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")},
+                             images);
+  return true;
+}
+
+bool write_snapshot_images(const ProgramOptions& options,
+                           const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+  if (options.snapshots.empty()) return true;
   const std::string& kinds = options.snapshot_formats;
   for (const VirtualSnapshot& snapshot : snapshots) {
     const std::string base = options.snapshots + "/" + snapshot.name;
-    const std::string cells(reinterpret_cast<const char*>(snapshot.screen), screen_bytes);
-    // The cells are read with the blink mode they were shown in.
-    if (wants(kinds, "cells") && (!write_snapshot_file(base + ".cells", cells, error) ||
-                                  !write_snapshot_file(base + ".mode",
-                                                       blink_mode_line(snapshot.blink_mode), error)))
-      return false;
-    if (wants(kinds, "txt") && !write_snapshot_file(base + ".txt", screen_text(snapshot.screen), error))
-      return false;
     if (wants(kinds, "png") && !write_png_file(base + ".png", snapshot, options.font_width, error))
       return false;
     if (wants(kinds, "html") && !write_html_file(base + ".html", snapshot.name, {snapshot}, error))

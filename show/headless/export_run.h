@@ -17,9 +17,15 @@ bool check_export_options(const ProgramOptions& options, std::string& error);
 // cast) when an export is asked for.
 void prepare_export(const ProgramOptions& options);
 
-// DIR/NAME.cells, .txt, .png or .html for each snapshot, as --format says.
-bool write_snapshot_kinds(const ProgramOptions& options,
-                          const std::vector<VirtualSnapshot>& snapshots, std::string& error);
+// Makes the --snapshots folder and has the virtual machine write
+// DIR/NAME.cells (with NAME.mode) and DIR/NAME.txt as each is taken, as
+// --format says; snapshots wanted as images are also kept for after the run.
+// False with a message.
+bool prepare_snapshots(const ProgramOptions& options, std::string& error);
+
+// DIR/NAME.png and DIR/NAME.html for each kept snapshot, as --format says.
+bool write_snapshot_images(const ProgramOptions& options,
+                           const std::vector<VirtualSnapshot>& snapshots, std::string& error);
 
 // The --export file or folder at --output.
 bool write_export(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,

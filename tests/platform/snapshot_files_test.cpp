@@ -58,14 +58,14 @@ TEST(SnapshotFiles, CellsTextAndModeAreWrittenUnderTheSnapshotsName) {
   std::string error;
   for (const auto& [mode, line] : {std::pair{1, "blink\n"}, std::pair{0, "bright\n"}}) {
     shot.blink_mode = mode;
-    ASSERT_TRUE(write_snapshot_files(dir, shot, error)) << error;
+    ASSERT_TRUE(write_snapshot_files(dir, shot, SnapshotKinds{}, error)) << error;
     EXPECT_EQ(file_bytes(dir + "/frame.mode"), line);
   }
   const std::string cells = file_bytes(dir + "/frame.cells");
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(screen_bytes));
   EXPECT_EQ(std::memcmp(cells.data(), shot.screen, screen_bytes), 0);
   EXPECT_EQ(file_bytes(dir + "/frame.txt"), screen_text(shot.screen));
-  EXPECT_FALSE(write_snapshot_files(dir + "/missing", shot, error));
+  EXPECT_FALSE(write_snapshot_files(dir + "/missing", shot, SnapshotKinds{}, error));
   EXPECT_NE(error.find("/missing/frame.cells"), std::string::npos) << error;
   const std::string command = "rm -rf " + dir;
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -14,6 +14,7 @@ namespace {
 InputEvent key(KeyCode code) { return {InputKind::key, code, 0, 0, 0}; }
 InputEvent motion(int dx, int dy) { return {InputKind::motion, 0, dx, dy, 0}; }
 InputEvent press(int button) { return {InputKind::press, 0, 0, 0, button}; }
+InputEvent answer() { return {InputKind::answer, 0, 0, 0, 0}; }
 
 std::vector<InputEvent> decode(InputDecoder& d, std::string_view bytes, std::int64_t now) {
   std::vector<InputEvent> out;
@@ -85,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"modified editing keys", "\x1b[5;5~\x1b[3;2~", {key(keys::page_up), key(keys::del)}},
         Case{"unknown sequences dropped whole",
              "\x1b[99~\x1b[?1;2c\x1b[>0;276;0c\x1b[1;2;3;4;5Xk",
-             {key('k')}},
+             {answer(), key('k')}},
+        Case{"device attributes answers, short and overlong, among keys",
+             "a\x1b[?6c\x1b[A\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29;42cb",
+             {key('a'), answer(), key(keys::up), answer(), key('b')}},
+        Case{"a question-mark sequence without the c is no answer", "\x1b[?1;2R\x1b[?25hq", {key('q')}},
         Case{"unknown ss3 dropped", "\x1bOzq", {key('q')}},
         Case{"overlong sequence dropped whole", "\x1b[" + std::string(100, '1') + "~z", {key('z')}},
         Case{"control byte breaks a sequence", "\x1b[1\r", {key(13)}},

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -170,6 +175,65 @@ TEST_F(Printer, AStalledReaderIsGivenUpAtOnceOnAStopAndTakenBackWhenItDrains) {
   EXPECT_EQ(buffer[0], 'b');
   printer_close();
   close(reader);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A reader that takes 4 KB every 20 ms refills the pipe long before any
+// one-second wait ends: only a budget for the whole listing bounds it (a
+// wait per refill held the show for the whole listing, 5 s here).
+TEST_F(Printer, ASlowReaderGetsOneBudgetForTheWholeListing) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  printer_set_destination(fifo.c_str());
+  std::atomic<bool> done{false}, fast{false};
+  std::atomic<std::size_t> taken{0};
+  std::thread slow([&] {
+    char buffer[4096];
+    while (!done) {
+      const ssize_t n = read(reader, buffer, sizeof buffer);
+      if (n > 0) taken += static_cast<std::size_t>(n);
+      std::this_thread::sleep_for(std::chrono::milliseconds(fast ? 1 : 20));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  send(std::string(1 << 20, 'a'));
+  const double held = seconds_since(start);
+  printer_end_job();
+  fast = true;  // the pipe drains of what the listing left in it
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::size_t before_next = taken;
+  send("next job");  // a new listing has a budget of its own
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  done = true;
+  slow.join();
+  close(reader);
+  EXPECT_LT(held, 2.5);
+  EXPECT_LT(before_next, std::size_t{1} << 20) << "the rest of the listing was not dropped";
+  EXPECT_EQ(taken - before_next, 8u);
+}
+
+// Neither reads nor ends, and shrugs off SIGTERM: the listing still ends
+// within its budget, and the command is made to end and is reaped.
+TEST_F(Printer, ACommandThatNeverEndsIsEndedAndReaped) {
+  const std::string command = path("stubborn");
+  std::ofstream(command) << "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n";
+  ASSERT_EQ(chmod(command.c_str(), 0755), 0);
+  const std::string dest = "|" + command;
+  printer_set_destination(dest.c_str());
+  for (int job = 0; job < 3; ++job) {
+    const auto start = std::chrono::steady_clock::now();
+    send(std::string(200000, 'p'));  // more than the pipe holds
+    printer_end_job();
+    EXPECT_LT(seconds_since(start), 2.0) << "job " << job;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child left behind after job " << job;
+    EXPECT_EQ(errno, ECHILD);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ enum class Action : std::uint8_t {
   collect,       // parameter or intermediate byte
   abort,         // the sequence breaks off: drop it, see the byte afresh
   csi_final,
+  ignored_final,  // the end of a sequence too long for any key
   ss3_final,
   linux_final,
   x10_byte,  // one of the three bytes of an old-style mouse report
@@ -66,7 +67,7 @@ constexpr Transition csi_table[] = {
 constexpr Transition csi_ignore_table[] = {
     {0x00, 0x1F, A::abort, S::ground},
     {0x20, 0x3F, A::drop, S::csi_ignore},
-    {0x40, 0x7E, A::drop, S::ground},
+    {0x40, 0x7E, A::ignored_final, S::ground},
     {0x7F, 0xFF, A::abort, S::ground},
 };
 
@@ -219,6 +220,11 @@ void sgr_mouse(Context& c, std::uint8_t final_byte) {
   mouse_report(c, n[0], n[1], n[2], final_byte == 'm');
 }
 
+// A device attributes reply starts with '?' and ends in 'c'; no key does.
+bool is_answer(const InputDecoder& d, std::uint8_t final_byte) {
+  return d.length > 0 && d.sequence[0] == '?' && final_byte == 'c';
+}
+
 void csi_final(Context& c, std::uint8_t final_byte, DecoderState& next) {
   InputDecoder& d = c.d;
   if (d.length == 0 && final_byte == '[') {
@@ -230,6 +236,7 @@ void csi_final(Context& c, std::uint8_t final_byte, DecoderState& next) {
     return;
   }
   if (d.length > 0 && d.sequence[0] == '<') return sgr_mouse(c, final_byte);
+  if (is_answer(d, final_byte)) return c.out.push_back({InputKind::answer, 0, 0, 0, 0});
   int n[4];
   int count = 0;
   if (!parse_numbers(d.sequence, d.length, n, 4, count)) return;
@@ -316,6 +323,10 @@ bool run(Context& c, Action action, std::uint8_t byte, DecoderState& next) {
       return true;
     case A::csi_final:
       csi_final(c, byte, next);
+      return false;
+    case A::ignored_final:
+      // Terminals that report many features send a long reply.
+      if (is_answer(c.d, byte)) c.out.push_back({InputKind::answer, 0, 0, 0, 0});
       return false;
     case A::ss3_final:
       emit_key(c, find_letter(ss3_letter_keys, byte));

@@ -19,7 +19,9 @@ inline constexpr int mickeys_per_wheel_step = 8;
 // the Esc key.
 inline constexpr std::int64_t escape_timeout_us = 50'000;
 
-enum class InputKind : std::uint8_t { key, motion, press };
+// answer: the terminal's reply to a primary device attributes request
+// (CSI ? ... c), which it sends once it has taken every byte before it.
+enum class InputKind : std::uint8_t { key, motion, press, answer };
 
 struct InputEvent {
   InputKind kind = InputKind::key;
