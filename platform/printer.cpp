@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct PrinterState {
   bool command_failed = false;  // could not start; tried again next job
   bool stalled = false;         // gave up waiting; bytes are dropped until it drains
   std::string* capture = nullptr;
+  std::string destination;  // the file given, for the trouble report
+  int open_error = 0;       // errno of opening it
+  bool dropped = false;     // a byte came with nowhere to go
 };
 
 PrinterState printer;
@@ -147,6 +151,16 @@ void printer_set_destination(const char* dest) {
     return;
   }
   printer.fd = open(dest, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+  printer.destination = dest;
+  if (printer.fd < 0) printer.open_error = errno;
+}
+
+std::string printer_trouble() {
+  if (!printer.dropped) return "";
+  if (printer.open_error != 0) {
+    return printer.destination + ": nothing printed: " + std::strerror(printer.open_error);
+  }
+  return "F8: nothing printed: lp is not installed (--printer names a file or a command)";
 }
 
 void printer_capture_to(std::string* sink) { printer.capture = sink; }
@@ -176,6 +190,7 @@ void printer_write(std::uint8_t byte) {
   if (printer.fd < 0 && !printer.command.empty() && !printer.command_failed) {
     start_command(printer.command);
   }
+  if (printer.fd < 0 && printer.command.empty()) printer.dropped = true;
   while (printer.fd >= 0) {
     const ssize_t n = write(printer.fd, &byte, 1);
     if (n == 1) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "show/collect.h"
+#include "show/load_failure.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 #include "transitions/transition.h"
@@ -18,10 +19,22 @@ void apply_blink_mode(const SlideHeader& header) {
   set_blink_mode(viewer_state.blink_flag);
 }
 
+constexpr long background_file_size = 7 + screen_bytes;
+
 // Loads background before text, so a slide without its text never shows.
+// A failure is noted with its file and cause for the end of the run.
 bool load_slide(const std::string& background_path) {
-  if (!load_background(background_path.c_str(), background_image)) return false;
-  return load_slide_text(text_path_for(background_path).c_str()) != 0;
+  if (!load_background(background_path.c_str(), background_image)) {
+    note_load_failure(background_path, load_failure_reason(background_path, background_file_size,
+                                                           "could not be read"));
+    return false;
+  }
+  const std::string text_path = text_path_for(background_path);
+  if (load_slide_text(text_path.c_str()) != 0) return true;
+  note_load_failure(text_path, load_failure_reason(text_path, 0,
+                                                   "its header is not seven numbers split by "
+                                                   "commas, with no blank before a comma"));
+  return false;
 }
 
 }  // namespace
@@ -35,6 +48,7 @@ int next_slide_index(int current, KeyCode result, int count) {
 }
 
 void run_show(const ShowList& list) {
+  forget_load_failure();
   int current = 0;
   while (stop_requested() == 0) {
     if (!load_slide(list.entries[current])) return;
