@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   }
   const std::string refusal = korvel::terminal_host_refusal();
   if (!refusal.empty() && !options.force) {
-    std::fprintf(stderr, "korvel: %s (--force shows the slides all the same)\n", refusal.c_str());
+    std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);

@@ -34,14 +34,10 @@ TerminfoEntry read_terminfo(const char* term) {
 }
 
 std::string terminal_refusal(const char* term, const TerminfoEntry& entry) {
-  if (term == nullptr || term[0] == '\0') {
-    return "TERM is not set, so the terminal's controls are unknown";
-  }
-  const std::string name = term;
-  if (!entry.found) return "terminal type '" + name + "' is not in the terminfo database";
-  if (!entry.addressable) {
-    return "terminal type '" + name + "' cannot move the cursor, which the slides need";
-  }
+  if (term == nullptr || term[0] == '\0') return "TERM: not set, so the terminal is unknown";
+  const std::string what = std::string("TERM=") + term;
+  if (!entry.found) return what + ": not in the terminfo database";
+  if (!entry.addressable) return what + ": the terminal cannot move the cursor";
   return "";
 }
 

@@ -18,7 +18,7 @@ struct TerminfoEntry {
 // anything and without keeping the entry loaded.
 TerminfoEntry read_terminfo(const char* term);
 
-// Why korvel cannot draw on such a terminal, or "" when it can.
+// "WHAT: why" korvel cannot draw on such a terminal, or "" when it can.
 std::string terminal_refusal(const char* term, const TerminfoEntry& entry);
 
 }  // namespace korvel
