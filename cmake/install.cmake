@@ -21,3 +21,9 @@ foreach(program korvel korvel-headless korvel-deck)
   install(FILES ${CMAKE_SOURCE_DIR}/completion/korvel.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
 endforeach()
+
+if(KORVEL_TESTS)
+  add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
+                                ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)
+endif()
