@@ -2,14 +2,14 @@
 # in the places GNUInstallDirs names (a package build sets the prefix).
 include(GNUInstallDirs)
 
-install(TARGETS korvel korvel-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(korvel_programs korvel korvel-headless)
 if(TARGET korvel-deck)
-  install(TARGETS korvel-deck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND korvel_programs korvel-deck)
 endif()
-
-install(FILES ${CMAKE_SOURCE_DIR}/man/korvel.1 ${CMAKE_SOURCE_DIR}/man/korvel-headless.1
-              ${CMAKE_SOURCE_DIR}/man/korvel-deck.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS ${korvel_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(program ${korvel_programs})
+  install(FILES ${CMAKE_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/examples
@@ -17,7 +17,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
 
 # bash-completion loads a completion by the command's name: one script
 # serves all three programs.
-foreach(program korvel korvel-headless korvel-deck)
+foreach(program ${korvel_programs})
   install(FILES ${CMAKE_SOURCE_DIR}/completion/korvel.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
 endforeach()

@@ -13,9 +13,14 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for file in bin/korvel bin/korvel-headless share/man/man1/korvel.1 share/man/man1/korvel-headless.1 \
-  share/man/man1/korvel-deck.1 share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DET \
-  share/bash-completion/completions/korvel share/bash-completion/completions/korvel-headless; do
+programs=(korvel korvel-headless)
+[[ -x $build/deck/korvel-deck ]] && programs+=(korvel-deck)
+for program in "${programs[@]}"; do
+  for file in bin/$program share/man/man1/$program.1 share/bash-completion/completions/$program; do
+    [[ -f $prefix/$file ]] || fail "$file not installed"
+  done
+done
+for file in share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DET; do
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
 [[ $(ls "$prefix/share/korvel/examples" | wc -l) == $(ls "$source_dir/examples" | wc -l) ]] ||
