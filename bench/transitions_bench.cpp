@@ -114,7 +114,7 @@ Cost present_effect(int n, const std::uint8_t* image, ColorDepth depth) {
   fill_old_screen(screen_memory());
   for (int t = 0; t <= longest_effect_ms; ++t) virtual_snapshot_at(t * 1000LL, "");
   Presenting p;
-  p.caps = PresenterCaps{depth, 80, 25};
+  p.caps = PresenterCaps{depth, 80, 25, {}};
   std::memcpy(p.frame.screen, screen_memory(), screen_bytes);
   new_frame(p.view, p.frame, p.caps, p.out);  // the old screen, already on the terminal
   p.pen = Pen{p.view.pen_fg, p.view.pen_bg};

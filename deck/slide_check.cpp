@@ -5,6 +5,7 @@
 #include "deck/text_check.h"
 #include "show/collect.h"
 #include "slides/background.h"
+#include "slides/load_reason.h"
 #include "slides/slide_text.h"
 
 namespace korvel::deck {
@@ -19,27 +20,21 @@ void add(std::vector<Finding>& findings, Severity severity, const std::string& f
 void check_background(const std::string& path, std::vector<Finding>& findings) {
   BackgroundImage image;
   BackgroundLoad load = read_background(path.c_str(), image);
-  if (load.result == BackgroundResult::too_short) {
-    add(findings, Severity::error, path, 0,
-        "only " + std::to_string(load.size) +
-            " bytes; a background needs 4007 (7 header bytes, then 4000 of cells)");
-  } else if (load.result == BackgroundResult::file_error) {
-    add(findings, Severity::error, path, 0, std::string(file_status_text(load.file)));
-  }
+  if (load.result != BackgroundResult::ok)
+    add(findings, Severity::error, path, 0, background_load_reason(load));
 }
 
 void check_text(const std::string& background_path, std::vector<Finding>& findings) {
   const std::string path = text_path_for(background_path);
   SlideTextFile text;
   TextLoad load = read_text_file(path.c_str(), text);
-  if (load.result == TextResult::file_error) {
-    add(findings, Severity::error, path, 0,
-        load.file == FileStatus::missing ? "no text file beside " + background_path
-                                         : std::string(file_status_text(load.file)));
+  // A header the show refuses is told apart by the text checks below.
+  if (load.result == TextResult::file_error && load.file == FileStatus::missing) {
+    add(findings, Severity::error, path, 0, "no text file beside " + background_path);
     return;
   }
-  if (load.result == TextResult::no_memory) {
-    add(findings, Severity::error, path, 0, "too large to hold in memory");
+  if (load.result == TextResult::file_error || load.result == TextResult::no_memory) {
+    add(findings, Severity::error, path, 0, text_load_reason(load));
     return;
   }
   for (Finding& finding : check_text_file(path, text)) findings.push_back(std::move(finding));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/pc_state.h"
 
@@ -43,6 +44,9 @@ void host_printer_write(std::uint8_t byte);
 // together: bytes the printer has not taken by then are dropped, and a
 // command still running is ended (SIGTERM, then SIGKILL) and reaped.
 void host_printer_end_job();
+// Why bytes written since the printer was opened went nowhere ("" when
+// none did, or when the host has nothing to say).
+std::string host_printer_trouble();
 // Back to no destination at all: bytes go nowhere until the next open.
 void host_printer_close();
 

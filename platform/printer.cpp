@@ -29,4 +29,6 @@ void printer_write(std::uint8_t byte) {
 
 void printer_end_job() { host_printer_end_job(); }
 
+std::string printer_trouble() { return host_printer_trouble(); }
+
 }  // namespace korvel

@@ -15,6 +15,11 @@ void printer_set_destination(const char* dest);
 // For tests: every byte goes into *sink instead (nullptr ends the capture).
 void printer_capture_to(std::string* sink);
 
+// "WHAT: why" when F8 printed and the bytes went nowhere (no lp and no
+// destination, or a file that could not be opened); "" otherwise. Asked
+// before printer_close, which forgets it.
+std::string printer_trouble();
+
 // Closes the printer (waits for a printer command to finish) and forgets the
 // destination: bytes go nowhere until the next printer_set_destination.
 void printer_close();

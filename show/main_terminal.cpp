@@ -20,14 +20,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());
     return korvel::exit_usage;
   }
-  if (!korvel::terminal_host_open({options.colors, options.mouse})) {
+  if (!korvel::terminal_host_open({options.colors, options.charset, options.mouse})) {
     std::fprintf(stderr,
-                 "korvel: no terminal to show the slides on (/dev/tty cannot be opened);\n"
+                 "korvel: /dev/tty: no terminal to show the slides on;\n"
                  "korvel-headless runs a show without one\n");
+    return korvel::exit_usage;
+  }
+  const std::string refusal = korvel::terminal_host_refusal();
+  if (!refusal.empty() && !options.force) {
+    std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options);
+  const std::string trouble = korvel::printer_trouble();
+  if (!trouble.empty()) std::fprintf(stderr, "korvel: %s\n", trouble.c_str());
   korvel::printer_close();
   error = korvel::record_close();
   if (!error.empty()) std::fprintf(stderr, "korvel: %s\n", error.c_str());

@@ -1,8 +1,10 @@
 #include "show/options.h"
 
-#include <algorithm>
+#include <getopt.h>
+
 #include <cstring>
-#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "show/shown_safely.h"
 
@@ -31,7 +33,9 @@ enum class OptionId {
   pages,
   font_width,
   format,
-  record
+  record,
+  charset,
+  force
 };
 
 struct OptionRow {
@@ -60,15 +64,9 @@ constexpr OptionRow option_table[] = {
     {"font-width", OptionId::font_width, true, false, true},
     {"format", OptionId::format, true, false, true},
     {"record", OptionId::record, true, true, false},
+    {"charset", OptionId::charset, true, true, false},
+    {"force", OptionId::force, false, true, false},
 };
-
-const OptionRow* find_option(const std::string& name, ProgramKind kind) {
-  for (const OptionRow& row : option_table) {
-    bool offered = kind == ProgramKind::terminal ? row.terminal : row.headless;
-    if (offered && name == row.name) return &row;
-  }
-  return nullptr;
-}
 
 // Decimal digits only, at most max.
 bool parse_number(const std::string& text, std::uint64_t max, std::uint64_t* out) {
@@ -99,6 +97,12 @@ bool parse_colors(const std::string& text, ColorDepth* out) {
     }
   }
   return false;
+}
+
+bool parse_charset(const std::string& text, Charset* out) {
+  if (text == "utf8") *out = Charset::utf8;
+  if (text == "ascii") *out = Charset::ascii;
+  return text == "utf8" || text == "ascii";
 }
 
 // HH:MM:SS, two digits each.
@@ -179,6 +183,8 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
       return true;
     case OptionId::colors:
       return parse_colors(value, &options.colors);
+    case OptionId::charset:
+      return parse_charset(value, &options.charset);
     case OptionId::printer:
       options.has_printer = true;
       return set_text(value, &options.printer);
@@ -198,82 +204,110 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
   }
 }
 
-struct LongOption {
-  std::string name;
-  std::string value;
-  bool has_value = false;
+// The getopt_long table of one program, built from option_table: each
+// option's val is 256 plus its row, so no short option can be mistaken for it.
+struct LongOptions {
+  std::vector<option> entries;
+  std::vector<const OptionRow*> rows;
 };
 
-LongOption split_long_option(const char* arg) {
-  LongOption option;
-  option.name = arg + 2;
-  std::size_t equals = option.name.find('=');
-  if (equals != std::string::npos) {
-    option.value = option.name.substr(equals + 1);
-    option.name.resize(equals);
-    option.has_value = true;
+LongOptions long_options_for(ProgramKind kind) {
+  LongOptions table;
+  for (const OptionRow& row : option_table) {
+    if (!(kind == ProgramKind::terminal ? row.terminal : row.headless)) continue;
+    const int val = 256 + static_cast<int>(table.rows.size());
+    table.entries.push_back(
+        {row.name, row.takes_value ? required_argument : no_argument, nullptr, val});
+    table.rows.push_back(&row);
   }
-  return option;
+  table.entries.push_back({nullptr, 0, nullptr, 0});
+  return table;
 }
 
-// An option without a value: --help, --version or --no-mouse.
-ParseResult apply_flag(const OptionRow& row, const LongOption& option, ProgramOptions& options,
-                       std::string* error) {
-  if (option.has_value) {
-    *error = "option '--" + option.name + "' takes no value";
-    return ParseResult::error;
+// How many long options begin with what was typed.
+int options_starting_with(const std::string& typed, ProgramKind kind) {
+  int count = 0;
+  for (const OptionRow& row : option_table) {
+    bool offered = kind == ProgramKind::terminal ? row.terminal : row.headless;
+    if (offered && std::string_view(row.name).starts_with(typed)) ++count;
   }
-  if (row.id == OptionId::help) return ParseResult::help;
-  if (row.id == OptionId::version) return ParseResult::version;
-  if (row.id == OptionId::no_mouse) options.mouse = false;
-  return ParseResult::run;
+  return count;
 }
 
-// One "--name[=value]" at argv[*index]; moves *index past what it used.
-ParseResult parse_long_option(int argc, const char* const* argv, int* index, ProgramKind kind,
-                              ProgramOptions& options, std::string* error) {
-  LongOption option = split_long_option(argv[*index]);
-  const OptionRow* row = find_option(option.name, kind);
-  if (row == nullptr) {
-    *error = "unrecognized option '--" + shown_safely(option.name) + "'";
-    return ParseResult::error;
-  }
-  ++*index;
-  if (!row->takes_value) return apply_flag(*row, option, options, error);
-  if (!option.has_value && *index >= argc) {
-    *error = "option '--" + option.name + "' requires a value";
-    return ParseResult::error;
-  }
-  if (!option.has_value) option.value = argv[(*index)++];
-  if (apply_value(row->id, option.value, options)) return ParseResult::run;
-  *error = "invalid value '" + shown_safely(option.value) + "' for option '--" + option.name + "'";
-  return ParseResult::error;
+// The name of the long option at argv[optind - 1], without "--" and value.
+std::string option_word(const std::vector<char*>& args, int index) {
+  std::string word = args[static_cast<std::size_t>(index - 1)];
+  if (!word.starts_with("--")) return "";
+  word.erase(0, 2);
+  return word.substr(0, word.find('='));
 }
 
-ParseResult parse_short_option(const char* arg, std::string* error) {
-  if (std::strcmp(arg, "-h") == 0) return ParseResult::help;
-  if (std::strcmp(arg, "-V") == 0) return ParseResult::version;
-  *error = "unrecognized option '" + shown_safely(arg) + "'";
+// What getopt_long stopped at ('?' or ':' for a missing value), said as the
+// GNU tools say it; arg is the word it stopped at.
+std::string getopt_error(int code, const char* arg, int short_option) {
+  const bool is_long = std::string_view(arg).starts_with("--");
+  std::string name = is_long ? arg : std::string("-") + static_cast<char>(short_option);
+  if (is_long && name.find('=') != std::string::npos) name.resize(name.find('='));
+  name = shown_safely(name);
+  if (code == ':') return "option '" + name + "' requires a value";
+  if (!is_long) return "unrecognized option '" + name + "'";
+  // glibc reports a value given to a flag as '?' with that flag in optopt.
+  if (short_option >= 256) return "option '" + name + "' takes no value";
+  return "unrecognized option '" + name + "'";
+}
+
+ParseResult apply_row(const OptionRow& row, const char* value, ProgramOptions& options,
+                      std::string* error) {
+  switch (row.id) {
+    case OptionId::help:
+      return ParseResult::help;
+    case OptionId::version:
+      return ParseResult::version;
+    case OptionId::no_mouse:
+      options.mouse = false;
+      return ParseResult::run;
+    case OptionId::force:
+      options.force = true;
+      return ParseResult::run;
+    default:
+      break;
+  }
+  if (apply_value(row.id, value, options)) return ParseResult::run;
+  *error = "invalid value '" + shown_safely(value) + "' for option '--" + row.name + "'";
   return ParseResult::error;
 }
 
 }  // namespace
 
+// GNU rules through getopt_long: options and patterns in any order,
+// unambiguous abbreviations, "--" ends the options, "-" is a pattern.
 ParseResult parse_options(int argc, const char* const* argv, ProgramKind kind,
                           ProgramOptions& options, std::string* error) {
-  int index = 1;
-  while (index < argc) {
-    const char* arg = argv[index];
-    if (std::strcmp(arg, "--") == 0) {
-      ++index;
-      break;
+  LongOptions table = long_options_for(kind);
+  // getopt_long permutes the array of pointers, never the strings.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  optind = 0;  // a full restart of getopt's own state
+  opterr = 0;
+  for (;;) {
+    int found = -1;
+    int c = getopt_long(argc, args.data(), ":hV", table.entries.data(), &found);
+    if (c == -1) break;
+    if (c == 'h') return ParseResult::help;
+    if (c == 'V') return ParseResult::version;
+    if (c == '?' || c == ':') {
+      *error = getopt_error(c, args[static_cast<std::size_t>(optind - 1)], optopt);
+      if (c == '?' && optopt == 0 && options_starting_with(option_word(args, optind), kind) > 1) {
+        *error = "option '--" + shown_safely(option_word(args, optind)) + "' is ambiguous";
+      }
+      return ParseResult::error;
     }
-    if (arg[0] != '-' || arg[1] == '\0') break;  // the first pattern ("-" is one too)
-    if (arg[1] != '-') return parse_short_option(arg, error);
-    ParseResult result = parse_long_option(argc, argv, &index, kind, options, error);
+    const OptionRow& row = *table.rows[static_cast<std::size_t>(c - 256)];
+    ParseResult result = apply_row(row, optarg, options, error);
     if (result != ParseResult::run) return result;
   }
-  for (; index < argc; ++index) options.patterns.emplace_back(argv[index]);
+  for (int index = optind; index < argc; ++index) options.patterns.emplace_back(args[index]);
   return ParseResult::run;
 }
 
@@ -285,13 +319,21 @@ std::string usage_text(ProgramKind kind) {
                    : "Show the slides whose background files match the patterns.\n";
   text +=
       "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"
-      "is NAME.DET beside it. Without a pattern, one is asked for.\n\n"
+      "is NAME.DET beside it. Without a pattern, one is asked for. Options may stand\n"
+      "anywhere, and may be shortened while they stay unambiguous; -- ends them.\n\n"
       "  --seed N          seed the choice of transitions (default: the time of day)\n"
       "  --no-mouse        ignore the mouse\n";
-  if (!headless) text += "  --colors MODE     auto, 24bit, 256 or 16 (default: auto)\n";
+  if (!headless) {
+    text +=
+        "  --colors MODE     auto, 24bit, 256 or 16 (default: auto)\n"
+        "  --charset SET     utf8 or ascii (default: the locale's; ascii sends no byte\n"
+        "                    above 0x7F, with line drawing from the terminal's own set)\n"
+        "  --force           show even on a terminal that cannot place the cursor\n";
+  }
   text += headless ? "  --printer FILE    append what F8 prints to FILE (default: nowhere)\n"
                    : "  --printer DEST    where F8 prints: a file or device to append to, or\n"
-                     "                    |COMMAND ARGS to pipe into (default: lp -o raw)\n";
+                     "                    |COMMAND ARGS to pipe into (default: lp -o raw when\n"
+                     "                    lp is installed, otherwise nowhere)\n";
   if (headless) {
     text +=
         "  --script FILE     timed input and snapshots for the run\n"
@@ -314,15 +356,21 @@ std::string usage_text(ProgramKind kind) {
     text += "  --record FILE     record the show as asciicast v2 into FILE (- for stdout)\n";
   }
   text +=
-      "  --help            show this help and exit\n"
-      "  --version         show the version and exit\n\n"
-      "Exit status: 0 after a show, 4 when no file matched, 2 for a command-line error.\n";
+      "  -h, --help        show this help and exit\n"
+      "  -V, --version     show the version and exit\n\n"
+      "Exit status: 0 after a show, 4 when no file matched, 2 for a command-line error";
+  text += headless ? ".\n" : "\nor a terminal that cannot show the slides.\n";
   return text;
 }
 
 std::string version_text(ProgramKind kind) {
   return std::string(kind == ProgramKind::headless ? "korvel-headless " : "korvel ") +
-         KORVEL_VERSION + "\n";
+         KORVEL_VERSION +
+         " (KORVEL Auto Display Version 3.5)\n"
+         "Copyright (C) 2026 The KORVEL authors\n"
+         "License MIT: <https://opensource.org/licenses/MIT>\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind, ProgramOptions& options,

@@ -20,6 +20,8 @@ struct ProgramOptions {
   std::uint32_t seed = 0;
   bool mouse = true;
   ColorDepth colors = ColorDepth::automatic;
+  Charset charset = Charset::automatic;  // automatic: the locale's
+  bool force = false;                    // show even on a terminal that cannot place the cursor
   bool has_printer = false;
   std::string printer;
   // korvel-headless only.

@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "show/collect.h"
+#include "show/load_failure.h"
 #include "show/shown_safely.h"
 #include "show/slide_sequence.h"
 #include "transitions/random.h"
@@ -107,12 +108,26 @@ TypedWord read_typed_word(std::FILE* input, std::string* word) {
   return word->empty() ? TypedWord::none : TypedWord::word;
 }
 
+// Each pattern that found nothing, named on stderr: the screen's own text
+// says only that nothing was found.
+void name_empty_patterns(const char* program_name, const std::vector<std::string>& patterns) {
+  if (patterns.empty()) std::fprintf(stderr, "%s: no file pattern given\n", program_name);
+  for (const std::string& pattern : patterns) {
+    ShowList alone;
+    collect_pattern(pattern, alone);
+    if (alone.count == 0) {
+      std::fprintf(stderr, "%s: %s: no background file matches\n", program_name,
+                   shown_safely(pattern).c_str());
+    }
+  }
+}
+
 int collect_show_list(const char* program_name, const std::vector<std::string>& patterns,
                       ShowList& list) {
   for (const std::string& pattern : patterns) {
     if (collect_pattern(pattern, list) == CollectResult::ok) continue;
-    std::fprintf(stderr, "%s: a file pattern or path is longer than %zu bytes: %s\n",
-                 program_name, max_path_length, shown_safely(pattern, 60).c_str());
+    std::fprintf(stderr, "%s: a file pattern or path is longer than %zu bytes: %s\n", program_name,
+                 max_path_length, shown_safely(pattern, 60).c_str());
     return exit_usage;
   }
   return exit_shown;
@@ -130,11 +145,13 @@ int run_program(const ProgramOptions& options) {
     restore_screen();
     standard_output("\n\n\r\aError: No file(s) found\n");
     print_exit_banner(0x40);
+    name_empty_patterns(options.program_name, patterns);
     return exit_no_files;
   }
   run_show(list);
   restore_screen();
   print_exit_banner(0x1E);
+  std::fputs(load_failure_message(options.program_name).c_str(), stderr);
   int stop = stop_requested();
   return stop != 0 ? stop_exit_status(stop) : exit_shown;
 }

@@ -1,10 +1,13 @@
 #include "show/slide_sequence.h"
 
 #include <string>
+#include <utility>
 
 #include "render/page_view.h"
 #include "show/collect.h"
+#include "show/load_failure.h"
 #include "slides/background.h"
+#include "slides/load_reason.h"
 #include "slides/slide_text.h"
 #include "transitions/transition.h"
 #include "viewer/viewer_loop.h"
@@ -20,9 +23,22 @@ void apply_blink_mode(const SlideHeader& header) {
 }
 
 // Loads background before text, so a slide without its text never shows.
+// A failure is noted with its file and cause for the end of the run.
 bool load_slide(const std::string& background_path) {
-  if (!load_background(background_path.c_str(), background_image)) return false;
-  return load_slide_text(text_path_for(background_path).c_str()) != 0;
+  const BackgroundLoad background = read_background(background_path.c_str(), background_image);
+  if (background.result != BackgroundResult::ok) {
+    note_load_failure(background_path, background_load_reason(background));
+    return false;
+  }
+  const std::string text_path = text_path_for(background_path);
+  SlideTextFile file;
+  const TextLoad text = read_text_file(text_path.c_str(), file);
+  if (text.result != TextResult::ok) {
+    note_load_failure(text_path, text_load_reason(text));
+    return false;
+  }
+  install_slide_text(std::move(file));
+  return true;
 }
 
 }  // namespace
@@ -36,6 +52,7 @@ int next_slide_index(int current, KeyCode result, int count) {
 }
 
 void run_show(const ShowList& list) {
+  forget_load_failure();
   int current = 0;
   while (stop_requested() == 0) {
     if (!load_slide(list.entries[current])) return;

@@ -1,7 +1,8 @@
 // make_demo_deck: writes the demo slides into a folder, then checks them.
 //
 //   make_demo_deck [--sources DIR] OUTDIR   build the deck from DIR (the
-//                                           tools/deck folder by default)
+//                                           folder tools/deck of the current
+//                                           one by default)
 //   make_demo_deck --check DIR              only check the slides in DIR
 //
 // The output depends on nothing but the sources, so a run gives the same

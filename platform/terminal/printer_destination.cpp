@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct PrinterState {
   bool command_failed = false;    // could not start; tried again next job
   bool stalled = false;           // the job's time is up: its other bytes are dropped
   std::int64_t job_ends_ms = -1;  // the listing's one budget runs out then; -1: no job
+  std::string destination;        // the file given, for the trouble report
+  int open_error = 0;             // errno of opening it
+  bool dropped = false;           // a byte came with nowhere to go
 };
 
 PrinterState printer;
@@ -162,6 +166,16 @@ void host_printer_open(const char* dest) {
     return;
   }
   printer.fd = open(dest, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+  printer.destination = dest;
+  if (printer.fd < 0) printer.open_error = errno;
+}
+
+std::string host_printer_trouble() {
+  if (!printer.dropped) return "";
+  if (printer.open_error != 0) {
+    return printer.destination + ": nothing printed: " + std::strerror(printer.open_error);
+  }
+  return "F8: nothing printed: lp is not installed (--printer names a file or a command)";
 }
 
 void host_printer_end_job() {
@@ -186,6 +200,7 @@ void host_printer_write(std::uint8_t byte) {
   if (printer.fd < 0 && !printer.command.empty() && !printer.command_failed) {
     start_command(printer.command);
   }
+  if (printer.fd < 0 && printer.command.empty()) printer.dropped = true;
   while (printer.fd >= 0 && !printer.stalled) {
     const ssize_t n = write(printer.fd, &byte, 1);
     if (n == 1) return;

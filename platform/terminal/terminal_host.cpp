@@ -324,7 +324,8 @@ void hand_terminal_to_child(const char* pending_output) {
   h.handed_over = true;
   mark_child_has_terminal(true);
   if (h.tty >= 0 && pending_output != nullptr && pending_output[0] != 0) {
-    encode_console_text(pending_output, std::strlen(pending_output), 0x07, false, h.depth, h.out);
+    encode_console_text(pending_output, std::strlen(pending_output), 0x07, false, h.depth, h.out,
+                        h.caps.glyphs);
     send_control(h.out, control_deadline_ms);
   }
 }
@@ -342,7 +343,7 @@ void take_terminal_from_child() {
 void host_console_echo(const char* bytes, std::size_t count, std::uint8_t attribute) {
   TerminalHostState& h = terminal_host();
   if (h.tty < 0 || h.taken) return;
-  encode_console_text(bytes, count, attribute, true, h.depth, h.out);
+  encode_console_text(bytes, count, attribute, true, h.depth, h.out, h.caps.glyphs);
   send_control(h.out, control_deadline_ms);
 }
 

@@ -279,6 +279,7 @@ bool terminal_host_open(const TerminalOptions& options) {
   h.options = options;
   h.depth = choose_color_depth(options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
   h.caps.depth = h.depth;
+  read_terminal_caps(h);
   signal_tty = fd;
   signal_saved = h.saved;
   install_handlers();

@@ -10,6 +10,7 @@
 #include "platform/terminal/codec/input_decoder.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/terminal/terminal_host.h"
+#include "platform/terminal/terminfo.h"
 
 namespace korvel {
 
@@ -21,6 +22,8 @@ struct TerminalHostState {
   int tty = -1;     // /dev/tty, or -1 before terminal_host_open
   termios saved{};  // the user's own settings, given back at the end
   TerminalOptions options;
+  TerminfoEntry terminfo;
+  std::string refusal;  // why the terminal cannot show the slides, "" when it can
   ColorDepth depth = ColorDepth::basic16;
   bool taken = false;        // raw mode, alternate screen and mouse are ours
   bool handed_over = false;  // a child process has the terminal
@@ -49,6 +52,9 @@ struct TerminalHostState {
 };
 
 TerminalHostState& terminal_host();
+// The terminfo entry, the refusal and the glyph set, from the environment
+// and the options already in h.
+void read_terminal_caps(TerminalHostState& h);
 void reset_terminal_host();
 
 std::int64_t monotonic_now_us();

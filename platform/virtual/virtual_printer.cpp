@@ -33,6 +33,8 @@ void host_printer_write(std::uint8_t byte) {
 
 void host_printer_end_job() {}
 
+std::string host_printer_trouble() { return ""; }
+
 void host_printer_close() {
   if (printer_fd >= 0) close(printer_fd);
   printer_fd = -1;

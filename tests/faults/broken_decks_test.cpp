@@ -23,13 +23,18 @@ void write_slide(const TempDir& dir, const std::string& name, std::uint8_t fill)
 }
 
 // The show ended on its own, as after Esc: status 0, the blue banner's text,
-// no error, nothing on stderr, no kill by the time limit.
-void expect_quiet_end(const HeadlessRun& run, const std::string& what) {
+// no error on the screen, no kill by the time limit; on stderr only the one
+// line that names the slide file that stopped the show and why (none when
+// the show ended for another reason).
+void expect_quiet_end(const HeadlessRun& run, const std::string& what,
+                      const std::string& failed_file = "", const std::string& reason = "") {
   EXPECT_EQ(run.signal, 0) << what << ": the run hung or crashed";
   EXPECT_EQ(run.status, 0) << what << ": " << run.err;
   EXPECT_NE(run.out.find("Thank you for using the program"), std::string::npos) << what;
   EXPECT_EQ(run.out.find("Error"), std::string::npos) << what;
-  EXPECT_EQ(run.err, "") << what;
+  const std::string line =
+      failed_file.empty() ? "" : "korvel-headless: " + failed_file + ": " + reason + "\n";
+  EXPECT_EQ(run.err, line) << what;
 }
 
 class BrokenDeck : public testing::Test {
@@ -49,15 +54,22 @@ TEST_F(BrokenDeck, ASlideBrokenWhenReachedEndsTheShowQuietly) {
     const char* what;
     const char* deb;  // "good", "cut" (to 4006 bytes) or the bytes themselves
     const char* det;
+    const char* failed;  // the file named on stderr
+    const char* reason;
   };
   const std::string good_deb = background_bytes('B', 0x2F);
+  const char* bad_header =
+      "its header is not seven numbers split by commas, with no blank before a comma";
   const Case cases[] = {
-      {"background cut to 4006 bytes", "cut", good_text},
-      {"background empty", "", good_text},
-      {"text missing", "good", nullptr},
-      {"text empty", "good", ""},
-      {"text cut inside its header", "good", "3,40,10,2"},
-      {"text cut after a comma", "good", "3,40,10,21,31,0,"},
+      {"background cut to 4006 bytes", "cut", good_text, "B.DEB",
+       "only 4006 bytes; a background needs 4007 (7 header bytes, then 4000 of cells)"},
+      {"background empty", "", good_text, "B.DEB",
+       "only 0 bytes; a background needs 4007 (7 header bytes, then 4000 of cells)"},
+      {"text missing", "good", nullptr, "B.DET", "no such file"},
+      {"text empty", "good", "", "B.DET", bad_header},
+      {"text cut inside its header", "good", "3,40,10,2", "B.DET", bad_header},
+      {"text cut after a comma", "good", "3,40,10,21,31,0,", "B.DET", bad_header},
+      {"blank before a comma", "good", "3,40 ,10,21,31,0,0\r\nline\r\n", "B.DET", bad_header},
   };
   write_file(dir / "run.script",
              "at 1500 snap on-a\nat 2000 key F6\nat 9000 snap never\nat 10000 key F6\nend\n");
@@ -75,7 +87,7 @@ TEST_F(BrokenDeck, ASlideBrokenWhenReachedEndsTheShowQuietly) {
     if (c.det != nullptr) write_file(dir / "deck/B.DET", c.det);
     HeadlessRun run = run_headless(dir, {"--seed", "3", "--script", dir / "run.script",
                                          "--snapshots", dir / "snaps", dir / "deck/*"});
-    expect_quiet_end(run, c.what);
+    expect_quiet_end(run, c.what, dir / (std::string("deck/") + c.failed), c.reason);
     std::string on_a = snapshot_cells(dir, "on-a");
     ASSERT_EQ(on_a.size(), 4000u) << c.what;
     EXPECT_EQ(char_at(on_a, 1, 1), 'A') << c.what;
@@ -102,7 +114,8 @@ TEST_F(BrokenDeck, FifosAndDevicesAreNeverCollectedAndNeverBlock) {
       dir,
       {"--seed", "3", "--script", dir / "run.script", "--snapshots", dir / "snaps", dir / "deck/*"},
       10);
-  expect_quiet_end(run, "FIFO text beside a good background");
+  expect_quiet_end(run, "FIFO text beside a good background", dir / "deck/G.DET",
+                   "not a regular file");
   EXPECT_EQ(char_at(snapshot_cells(dir, "first"), 1, 1), 'A');
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));
 
@@ -135,7 +148,7 @@ TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
   write_file(dir / "run.script", "at 1500 snap first\nat 2000 key F6\nat 9000 snap never\n");
   HeadlessRun run = run_headless(dir, {"--script", dir / "run.script", "--limit", "10000",
                                        "--snapshots", dir / "snaps", dir / "open/*"});
-  expect_quiet_end(run, "unreadable background");
+  expect_quiet_end(run, "unreadable background", dir / "open/B.DEB", "Permission denied");
   EXPECT_EQ(char_at(snapshot_cells(dir, "first"), 1, 1), 'A');
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));
 }

@@ -86,7 +86,7 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
     std::vector<std::string> args;
     int status;
     const char* in_output;
-    const char* in_error;
+    std::string in_error;
   };
   const Case cases[] = {
       {{"--limit", "3000", dir / "one"}, 0, "Thank you for using the program", ""},
@@ -94,7 +94,7 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
        4,
        "\a"
        "Error: No file(s) found\n",
-       ""},
+       "korvel-headless: " + dir / "nothing*" + ": no background file matches\n"},
       {{"--frobnicate"}, 2, "", "--frobnicate"},
       {{"--script", dir / "bad.script", dir / "one"}, 2, "", "line 1"},
       {{"--limit", "1000", "--snapshots", dir / "one.DEB/x", dir / "one"}, 2, "", "one.DEB/x"},
@@ -107,7 +107,7 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_NE(run.out.find(c.in_output), std::string::npos) << c.args[0] << ": " << run.out;
     EXPECT_NE(run.err.find(c.in_error), std::string::npos) << c.args[0] << ": " << run.err;
-    EXPECT_EQ(run.err.empty(), *c.in_error == '\0') << c.args[0] << ": " << run.err;
+    EXPECT_EQ(run.err.empty(), c.in_error.empty()) << c.args[0] << ": " << run.err;
   }
 }
 

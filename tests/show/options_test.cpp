@@ -22,8 +22,8 @@ Parsed parse(std::vector<const char*> args, ProgramKind kind = ProgramKind::term
 }
 
 TEST(Options, ValuesAndPatterns) {
-  Parsed p = parse({"--seed", "42", "--no-mouse", "--colors=256", "--printer", "|lp -d x", "deck/*",
-                    "-", "--seed"});
+  Parsed p = parse({"--seed", "42", "deck/*", "--no-mouse", "-", "--colors=256", "--printer",
+                    "|lp -d x", "--", "--seed"});
   ASSERT_EQ(p.result, ParseResult::run) << p.error;
   EXPECT_TRUE(p.options.has_seed);
   EXPECT_EQ(p.options.seed, 42u);
@@ -31,7 +31,8 @@ TEST(Options, ValuesAndPatterns) {
   EXPECT_EQ(p.options.colors, ColorDepth::palette256);
   EXPECT_TRUE(p.options.has_printer);
   EXPECT_EQ(p.options.printer, "|lp -d x");
-  // Options end at the first pattern.
+  // Options may follow the patterns; "-" is a pattern, and after "--" so is
+  // a word that looks like an option.
   EXPECT_EQ(p.options.patterns, (std::vector<std::string>{"deck/*", "-", "--seed"}));
 }
 
@@ -41,6 +42,20 @@ TEST(Options, DoubleDashEndsTheOptions) {
   EXPECT_EQ(p.options.seed, 4294967295u);
   EXPECT_TRUE(p.options.mouse);
   EXPECT_EQ(p.options.patterns, std::vector<std::string>{"--no-mouse"});
+}
+
+TEST(Options, OptionsAfterPatternsAndAbbreviations) {
+  Parsed p = parse({"examples/01WELCOM.DEB", "--no-m", "--see=7", "--char", "ascii", "--fo"});
+  ASSERT_EQ(p.result, ParseResult::run) << p.error;
+  EXPECT_FALSE(p.options.mouse);
+  EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_EQ(p.options.charset, Charset::ascii);
+  EXPECT_TRUE(p.options.force);
+  EXPECT_EQ(p.options.patterns, std::vector<std::string>{"examples/01WELCOM.DEB"});
+  EXPECT_EQ(parse({"--hel"}).result, ParseResult::help);
+  EXPECT_EQ(parse({"deck", "--vers"}, ProgramKind::headless).result, ParseResult::version);
+  EXPECT_EQ(parse({"--charset=utf8"}).options.charset, Charset::utf8);
+  EXPECT_EQ(parse({}).options.charset, Charset::automatic);
 }
 
 TEST(Options, ColourDepths) {
@@ -98,6 +113,12 @@ TEST(Options, ErrorsNameTheOption) {
       {{"--start", "24:00:00"}, ProgramKind::headless, "24:00:00"},
       {{"--start", "8:30:05"}, ProgramKind::headless, "8:30:05"},
       {{"--start", "08:60:00"}, ProgramKind::headless, "08:60:00"},
+      {{"--s", "1"}, ProgramKind::headless, "'--s' is ambiguous"},
+      {{"--charset", "latin1"}, ProgramKind::terminal, "latin1"},
+      {{"--charset", "ascii"}, ProgramKind::headless, "--charset"},
+      {{"--force"}, ProgramKind::headless, "--force"},
+      {{"--for=1"}, ProgramKind::terminal, "'--for' takes no value"},
+      {{"deck", "--seed"}, ProgramKind::terminal, "'--seed' requires a value"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args, c.kind);

@@ -65,7 +65,7 @@ struct Rig {
   std::string out;
 
   explicit Rig(int columns = 80, int rows = 25, ColorDepth depth = ColorDepth::truecolor)
-      : caps{depth, columns, rows}, model(columns, rows) {}
+      : caps{depth, columns, rows, {}}, model(columns, rows) {}
 
   std::size_t present(const PcFrame& f) {
     model.clear_touched();

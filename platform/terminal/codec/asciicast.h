@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/terminal_host.h"
+#include "platform/color_depth.h"
 
 namespace korvel {
 

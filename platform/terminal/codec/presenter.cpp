@@ -81,6 +81,33 @@ void set_pen(Emitter& em, int fg, int bg) {
   em.view.pen_bg = bg;
 }
 
+// The alternate character set switched on or off, as the glyph needs.
+void set_alternate(std::string& out, int& shown, const GlyphCaps& glyphs, bool wanted) {
+  if (shown == static_cast<int>(wanted)) return;
+  if (wanted || shown == 1 || !glyphs.acs_on.empty())
+    out += wanted ? glyphs.acs_on : glyphs.acs_off;
+  shown = wanted ? 1 : 0;
+}
+
+void append_glyph(std::string& out, int& alternate, const GlyphCaps& glyphs, std::uint8_t glyph) {
+  if (!glyphs.ascii) {
+    out += cp437_utf8(glyph);
+    return;
+  }
+  AsciiGlyph ascii = ascii_glyph(glyph, glyphs);
+  set_alternate(out, alternate, glyphs, ascii.alternate);
+  out += ascii.byte;
+}
+
+// The bytes of a glyph sent again without a change of character set; -1
+// when it would need one.
+int glyph_length(const Emitter& em, std::uint8_t glyph) {
+  if (!em.caps.glyphs.ascii)
+    return static_cast<int>(std::char_traits<char>::length(cp437_utf8(glyph)));
+  return static_cast<int>(ascii_glyph(glyph, em.caps.glyphs).alternate) == em.view.alternate ? 1
+                                                                                             : -1;
+}
+
 // Cells between the cursor and x on its row that can simply be sent again
 // in the current pen: often shorter than a cursor movement.
 int resend_length(const Emitter& em, int x, int y) {
@@ -90,14 +117,18 @@ int resend_length(const Emitter& em, int x, int y) {
   for (int tx = v.cursor_x; tx < x; ++tx) {
     const DrawnCell& cell = v.cells[(y - em.at.y0) * screen_columns + (tx - em.at.x0)];
     if (cell.bg != v.pen_bg || (cell.fg != any_colour && cell.fg != v.pen_fg)) return -1;
-    length += static_cast<int>(std::char_traits<char>::length(cp437_utf8(cell.glyph)));
+    const int glyph = glyph_length(em, cell.glyph);
+    if (glyph < 0) return -1;
+    length += glyph;
   }
   return length;
 }
 
 void resend(Emitter& em, int x, int y) {
   for (int tx = em.view.cursor_x; tx < x; ++tx) {
-    em.out += cp437_utf8(em.view.cells[(y - em.at.y0) * screen_columns + (tx - em.at.x0)].glyph);
+    const std::uint8_t glyph =
+        em.view.cells[(y - em.at.y0) * screen_columns + (tx - em.at.x0)].glyph;
+    append_glyph(em.out, em.view.alternate, em.caps.glyphs, glyph);
   }
 }
 
@@ -200,7 +231,7 @@ void draw_cell(Emitter& em, int column, int row, const DrawnCell& cell) {
   int x = em.at.x0 + column;
   move_to(em, x, em.at.y0 + row);
   set_pen(em, cell.fg, cell.bg);
-  em.out += cp437_utf8(cell.glyph);
+  append_glyph(em.out, em.view.alternate, em.caps.glyphs, cell.glyph);
   em.view.cells[row * screen_columns + column] = cell;
   // At the terminal's last column the cursor waits there or wraps, as the
   // terminal likes: the next move is absolute.
@@ -362,6 +393,7 @@ void start_view(Emitter& em) {
   v.rows = em.caps.rows;
   v.pen_fg = v.pen_bg = -1;
   v.cursor_x = v.cursor_y = -1;
+  v.alternate = -1;
 }
 
 }  // namespace
@@ -432,6 +464,9 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
     if (view.cursor_shown != 1) out += "\x1b[?25h";
     view.cursor_shown = 1;
   }
+  // Whatever ends the show next, the user's shell must not be left in the
+  // line-drawing set.
+  set_alternate(out, view.alternate, caps.glyphs, false);
   if (out.size() > unbracketed_frame_limit) {
     out.insert(0, "\x1b[?2026h");
     out += "\x1b[?2026l";
@@ -440,7 +475,7 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
 }
 
 void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute, bool colour,
-                         ColorDepth depth, std::string& out) {
+                         ColorDepth depth, std::string& out, const GlyphCaps& glyphs) {
   out.clear();
   if (colour) {
     out += "\x1b[0;";
@@ -450,15 +485,17 @@ void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attr
     if (attribute & 0x80) out += ";5";
     out += 'm';
   }
+  int alternate = 0;
   for (std::size_t i = 0; i < count; ++i) {
     auto byte = static_cast<std::uint8_t>(bytes[i]);
     bool control = byte == '\r' || byte == '\n' || byte == '\a' || byte == '\b';
     if (control) {
       out += static_cast<char>(byte);
     } else {
-      out += cp437_utf8(byte);
+      append_glyph(out, alternate, glyphs, byte);
     }
   }
+  set_alternate(out, alternate, glyphs, false);
   if (colour) out += "\x1b[0m";
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/color_depth.h"
 #include "platform/pc.h"
+#include "platform/terminal/codec/ascii_glyphs.h"
 
 namespace korvel {
 
@@ -16,6 +17,7 @@ struct PresenterCaps {
   ColorDepth depth = ColorDepth::truecolor;  // never automatic here
   int columns = 80;                          // the terminal's size
   int rows = 25;
+  GlyphCaps glyphs;  // UTF-8 unless glyphs.ascii
 };
 
 // The PC screen as it should look at one moment.
@@ -53,6 +55,7 @@ struct TerminalView {
   int cursor_x = -1;  // terminal position from 0, -1 unknown
   int cursor_y = -1;
   int cursor_shown = -1;  // DECTCEM: 1 shown, 0 hidden, -1 unknown
+  int alternate = -1;     // alternate character set: 1 on, 0 off, -1 unknown
 };
 
 // How a character and attribute byte look in a blink mode and phase.
@@ -71,7 +74,8 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
 // Text for the user's own screen after the show: the PC's bytes as glyphs in
 // the colours of a console attribute, CR, LF, BEL and backspace kept as
 // controls, SGR 0 after. With colour false no SGR is sent at all.
+// In ASCII the text ends with the alternate set off.
 void encode_console_text(const char* bytes, std::size_t count, std::uint8_t attribute, bool colour,
-                         ColorDepth depth, std::string& out);
+                         ColorDepth depth, std::string& out, const GlyphCaps& glyphs = {});
 
 }  // namespace korvel

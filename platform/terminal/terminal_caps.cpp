@@ -1,0 +1,30 @@
+// What the host learns of the terminal before the show: its terminfo entry
+// and the character set that the locale (or --charset) asks for.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/terminal/tty.h"
+
+namespace korvel {
+
+void read_terminal_caps(TerminalHostState& h) {
+  const char* term = std::getenv("TERM");
+  h.terminfo = read_terminfo(term);
+  h.refusal = terminal_refusal(term, h.terminfo);
+  // The codeset is the locale's; the program itself keeps the C locale, so
+  // that nothing else it does changes with the user's settings.
+  const char* codeset = nullptr;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+  const Charset charset = choose_charset(h.options.charset, codeset);
+  std::setlocale(LC_CTYPE, "C");
+  if (charset == Charset::ascii) {
+    h.caps.glyphs = ascii_glyph_caps(h.terminfo.acs_on.c_str(), h.terminfo.acs_off.c_str(),
+                                     h.terminfo.acs_pairs.c_str());
+  }
+}
+
+std::string terminal_host_refusal() { return terminal_host().refusal; }
+
+}  // namespace korvel

@@ -1,0 +1,54 @@
+# cmake --install into a scratch prefix gives working programs, readable
+# manual pages, the demo deck and the completion, with no build path in
+# the programs.
+#   install_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=${1:?usage: install_test.sh BUILD_DIR SOURCE_DIR}
+source_dir=${2:?usage: install_test.sh BUILD_DIR SOURCE_DIR}
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvel-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+programs=(korvel korvel-headless)
+[[ -x $build/deck/korvel-deck ]] && programs+=(korvel-deck)
+for program in "${programs[@]}"; do
+  for file in bin/$program share/man/man1/$program.1 share/bash-completion/completions/$program; do
+    [[ -f $prefix/$file ]] || fail "$file not installed"
+  done
+done
+for file in share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DET; do
+  [[ -f $prefix/$file ]] || fail "$file not installed"
+done
+[[ $(ls "$prefix/share/korvel/examples" | wc -l) == $(ls "$source_dir/examples" | wc -l) ]] ||
+  fail "not every file of the demo deck is installed"
+
+for program in "$prefix"/bin/*; do
+  if grep -qF "$source_dir" "$program" || grep -qF "$build" "$program"; then
+    fail "$(basename "$program") holds a path of the build machine"
+  fi
+done
+
+for page in "$prefix"/share/man/man1/*.1; do
+  command -v man >/dev/null || break
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -T lint -W warning "$page" 2>&1)
+    [[ -z $lint ]] || fail "$lint"
+  fi
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "EXIT STATUS" ||
+    fail "$(basename "$page") has no EXIT STATUS section"
+done
+
+out=$("$prefix/bin/korvel-headless" --seed 1 --limit 20000 "$prefix"/share/korvel/examples/*.DEB)
+status=$?
+[[ $status == 0 ]] || fail "the installed korvel-headless ended with $status"
+grep -q "Thank you for using the program" <<<"$out" || fail "no banner from the installed show"
+"$prefix/bin/korvel" --version | grep -q "^License MIT" || fail "--version gives no licence line"
+
+bash -n "$prefix/share/bash-completion/completions/korvel" || fail "the completion does not parse"
+echo "ok: installed into $prefix"
