@@ -19,6 +19,11 @@ int main(int argc, char** argv) {
                  "korvel-headless runs a show without one\n");
     return korvel::exit_usage;
   }
+  std::string error;
+  if (!options.console.empty() && !korvel::terminal_host_open_console(options.console, &error)) {
+    std::fprintf(stderr, "korvel: %s\n", error.c_str());
+    return korvel::exit_usage;
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options);
   korvel::printer_close();

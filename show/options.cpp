@@ -20,7 +20,8 @@ enum class OptionId {
   script,
   snapshots,
   limit,
-  start
+  start,
+  console
 };
 
 struct OptionRow {
@@ -42,6 +43,7 @@ constexpr OptionRow option_table[] = {
     {"snapshots", OptionId::snapshots, true, false, true},
     {"limit", OptionId::limit, true, false, true},
     {"start", OptionId::start, true, false, true},
+    {"console", OptionId::console, true, true, false},
 };
 
 const OptionRow* find_option(const std::string& name, ProgramKind kind) {
@@ -127,6 +129,8 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
       return set_text(value, &options.script);
     case OptionId::snapshots:
       return set_text(value, &options.snapshots);
+    case OptionId::console:
+      return set_text(value, &options.console);
     case OptionId::start:
       options.has_start = true;
       return parse_time_of_day(value, &options.start_seconds);
@@ -225,7 +229,12 @@ std::string usage_text(ProgramKind kind) {
       "is NAME.DET beside it. Without a pattern, one is asked for.\n\n"
       "  --seed N          seed the choice of transitions (default: the time of day)\n"
       "  --no-mouse        ignore the mouse\n";
-  if (!headless) text += "  --colors MODE     auto, 24bit, 256 or 16 (default: auto)\n";
+  if (!headless) {
+    text +=
+        "  --colors MODE     auto, 24bit, 256 or 16 (default: auto)\n"
+        "  --console SOCKET  let korvel-console join at SOCKET (a path, or a name in\n"
+        "                    $XDG_RUNTIME_DIR)\n";
+  }
   text += headless ? "  --printer FILE    append what F8 prints to FILE (default: nowhere)\n"
                    : "  --printer DEST    where F8 prints: a file or device to append to, or\n"
                      "                    |COMMAND ARGS to pipe into (default: lp -o raw)\n";

@@ -22,6 +22,7 @@ struct ProgramOptions {
   ColorDepth colors = ColorDepth::automatic;
   bool has_printer = false;
   std::string printer;
+  std::string console;  // korvel only: the presenter console's socket
   // korvel-headless only.
   std::string script;
   std::string snapshots;

@@ -39,6 +39,7 @@ void run_show(const ShowList& list) {
   while (stop_requested() == 0) {
     if (!load_slide(list.entries[current])) return;
     note_slide(current, list.count, list.entries[current].c_str());
+    note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
     apply_blink_mode(slide_text.header);
     play_transition(background_image.bytes);
     KeyCode result = run_viewer();
