@@ -141,6 +141,8 @@ std::vector<std::string> find_files(const std::string& directory, const std::str
 // depends on them; a host may record them or show them elsewhere.
 void note_slide(int index, int count, const char* background_path);
 void note_page(int top_line, int page_lines, int line_count);
+// The background file of the slide that F6 would start next.
+void note_next_slide(const char* background_path);
 
 // ---- The host's side of starting and ending ----------------------------
 

@@ -50,6 +50,8 @@ void note_slide(int index, int count, const char* background_path) {
   ++p.slide_changes;
 }
 
+void note_next_slide(const char* background_path) { state.position.next_path = background_path; }
+
 void note_page(int top_line, int page_lines, int line_count) {
   ShowPosition& p = state.position;
   if (p.top_line == top_line && p.page_lines == page_lines && p.line_count == line_count &&

@@ -44,6 +44,7 @@ struct ShowPosition {
   int slide_index = -1;
   int slide_count = 0;
   std::string background_path;
+  std::string next_path;  // the slide after this one
   int top_line = 0;
   int page_lines = 0;
   int line_count = 0;

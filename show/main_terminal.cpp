@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
+  if (!options.console.empty() && !korvel::terminal_host_open_console(options.console, &error)) {
+    std::fprintf(stderr, "korvel: %s\n", error.c_str());
+    return korvel::exit_usage;
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options);
   const std::string trouble = korvel::printer_trouble();

@@ -35,7 +35,8 @@ enum class OptionId {
   format,
   record,
   charset,
-  force
+  force,
+  console
 };
 
 struct OptionRow {
@@ -66,6 +67,7 @@ constexpr OptionRow option_table[] = {
     {"record", OptionId::record, true, true, false},
     {"charset", OptionId::charset, true, true, false},
     {"force", OptionId::force, false, true, false},
+    {"console", OptionId::console, true, true, false},
 };
 
 // Decimal digits only, at most max.
@@ -192,6 +194,8 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
       return set_text(value, &options.script);
     case OptionId::snapshots:
       return set_text(value, &options.snapshots);
+    case OptionId::console:
+      return set_text(value, &options.console);
     case OptionId::start:
       options.has_start = true;
       return parse_time_of_day(value, &options.start_seconds);
@@ -328,7 +332,10 @@ std::string usage_text(ProgramKind kind) {
         "  --colors MODE     auto, 24bit, 256 or 16 (default: auto)\n"
         "  --charset SET     utf8 or ascii (default: the locale's; ascii sends no byte\n"
         "                    above 0x7F, with line drawing from the terminal's own set)\n"
-        "  --force           show even on a terminal that cannot place the cursor\n";
+        "  --force           show even on a terminal that cannot place the cursor\n"
+
+        "  --console SOCKET  let korvel-console join at SOCKET (a path, or a name in\n"
+        "                    $XDG_RUNTIME_DIR)\n";
   }
   text += headless ? "  --printer FILE    append what F8 prints to FILE (default: nowhere)\n"
                    : "  --printer DEST    where F8 prints: a file or device to append to, or\n"

@@ -24,6 +24,7 @@ struct ProgramOptions {
   bool force = false;                    // show even on a terminal that cannot place the cursor
   bool has_printer = false;
   std::string printer;
+  std::string console;  // korvel only: the presenter console's socket
   // korvel-headless only.
   std::string script;
   std::string snapshots;

@@ -58,6 +58,7 @@ void run_show(const ShowList& list) {
     if (!load_slide(list.entries[current])) return;
     start_text_view(slide_text.header);
     note_slide(current, list.count, list.entries[current].c_str());
+    note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
     apply_blink_mode(slide_text.header);
     play_transition(background_image.bytes);
     KeyCode result = run_viewer();

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/pc_state.h"
 #include "platform/terminal/recorder.h"
+#include "platform/terminal/link/console_link.h"
 #include "platform/terminal/tty.h"
 
 namespace korvel {
@@ -163,6 +164,7 @@ int input_epoll() {
       return h.epoll_fd = -2;
     }
   }
+  console_link_watch(h.epoll_fd);
   return h.epoll_fd;
 }
 
@@ -170,9 +172,13 @@ int input_epoll() {
 int wait_with_epoll(int timeout, bool& wake_ready, bool& hung_up) {
   const int epoll = input_epoll();
   if (epoll < 0) return -1;
-  epoll_event events[2];
-  const int ready = epoll_wait(epoll, events, 2, timeout);
+  epoll_event events[4];
+  const int ready = epoll_wait(epoll, events, 4, timeout);
   for (int k = 0; k < ready; ++k) {
+    if (console_link_handles(events[k].data.fd)) {
+      console_link_ready(events[k].data.fd);
+      continue;
+    }
     if (events[k].data.fd == wake_fd()) wake_ready = true;
     if (events[k].data.fd != wake_fd() && (events[k].events & (EPOLLHUP | EPOLLERR))) {
       hung_up = true;
@@ -300,6 +306,7 @@ void host_present(const PcState& state) {
   if (!may_show(state)) return;
   if (!terminal_host().taken) take_terminal();
   present_now(state);
+  console_link_update(state.position);
 }
 
 void host_pump_input(std::int64_t max_wait_us) {
@@ -308,7 +315,7 @@ void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t deadline = monotonic_now_us() + std::max<std::int64_t>(max_wait_us, 0);
   for (;;) {
     const std::int64_t now = monotonic_now_us();
-    if (terminal_host().taken && take_input(now)) return;
+    if (terminal_host().taken && (take_input(now) || console_link_took_keys())) return;
     service_output();
     if (now >= deadline || stop_signal_number() != 0) return;
     wait_for_input(now, wake_up_time(now, deadline));
@@ -350,6 +357,7 @@ void host_console_echo(const char* bytes, std::size_t count, std::uint8_t attrib
 void host_release() {
   handle_signals();
   give_terminal_back();
+  console_link_close();
 }
 
 void host_standard_output(const char* text) {

@@ -23,4 +23,8 @@ bool terminal_host_open(const TerminalOptions& options);
 // the slides (it is unknown, or cannot place the cursor), "" when it can.
 std::string terminal_host_refusal();
 
+// Opens the presenter console's socket: `name` is a path, or a bare name
+// placed in $XDG_RUNTIME_DIR. False with the reason when it cannot be made.
+bool terminal_host_open_console(const std::string& name, std::string* error);
+
 }  // namespace korvel

@@ -1,0 +1,46 @@
+// What the presenter console knows of the show, and the screen it makes of
+// it: pure functions of the messages and the time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/codec/console_protocol.h"
+
+namespace korvel {
+
+struct ConsoleShow {
+  bool joined = false;          // the show said hello
+  bool ended = false;           // the show said end
+  std::int64_t started_us = 0;  // when the show began, on the console's monotonic clock
+  int index = 0;                // from 1; 0 before the first slide
+  int count = 0;
+  std::string path;
+  std::string next_path;
+  bool has_page = false;
+  int top_line = 0;
+  int page_lines = 1;
+  int line_count = 0;
+  std::u32string notes;  // safe text
+};
+
+// Takes one message in at the console's monotonic time. A slide message
+// clears the notes: the caller reads the new slide's (read_notes).
+void apply_show_message(ConsoleShow& show, const ShowMessage& message, std::int64_t now_us);
+
+// The page the window shows and the pages the text has, as the show's own
+// page label counts them.
+int page_number(int top_line, int page_lines);
+int page_total(int line_count, int page_lines);
+
+// "H:MM:SS", hours without a limit.
+std::string elapsed_text(std::int64_t microseconds);
+// "HH:MM:SS" of a time of day in seconds.
+std::string clock_text(int seconds_of_day);
+
+// The console's screen, `height` lines of at most `width` cells each, as UTF-8.
+std::vector<std::string> console_screen(const ConsoleShow& show, int width, int height,
+                                        std::int64_t now_us, int seconds_of_day);
+
+}  // namespace korvel

@@ -1,0 +1,198 @@
+#include "console/notes.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace korvel {
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool is_unsafe(char32_t c) {
+  return (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 ||
+         c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
+}
+
+// Length of the sequence a lead byte starts and the bits it gives; 0 for a
+// byte that cannot lead.
+int sequence_length(unsigned char lead, char32_t* bits) {
+  if (lead < 0x80) return *bits = lead, 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return *bits = lead & 0x1F, 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return *bits = lead & 0x0F, 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return *bits = lead & 0x07, 4;
+  return 0;
+}
+
+// One character from bytes at *at, which it moves on; ill-formed input
+// gives U+FFFD for its longest ill-formed start.
+char32_t next_code_point(std::string_view bytes, std::size_t* at) {
+  char32_t c = 0;
+  const int length = sequence_length(static_cast<unsigned char>(bytes[*at]), &c);
+  ++*at;
+  if (length == 0) return replacement;
+  static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  for (int k = 1; k < length; ++k) {
+    if (*at >= bytes.size() || (static_cast<unsigned char>(bytes[*at]) & 0xC0) != 0x80) {
+      return replacement;
+    }
+    c = c << 6 | (static_cast<unsigned char>(bytes[(*at)++]) & 0x3F);
+  }
+  return c < least[length] ? replacement : c;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string stem_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot != 0) name.resize(dot);
+  return name;
+}
+
+// A regular file only: a FIFO or a device among the slides must never make
+// the console wait.
+std::string read_regular(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(notes_limit);
+    const ssize_t n = read(fd, bytes.data(), bytes.size());
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  close(fd);
+  return bytes;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Where the line that starts at `start` ends, at most `width` cells on.
+std::size_t line_end(const std::u32string& text, std::size_t start, int width, std::size_t* next) {
+  std::size_t at = start, last_blank = std::u32string::npos;
+  int used = 0;
+  while (at < text.size() && text[at] != '\n') {
+    const int w = cell_width(text[at]);
+    if (used + w > width) break;
+    if (text[at] == ' ') last_blank = at;
+    used += w;
+    ++at;
+  }
+  if (at >= text.size() || text[at] == '\n') {
+    *next = at + 1;
+    return at;
+  }
+  if (last_blank != std::u32string::npos && last_blank > start) {
+    *next = last_blank + 1;
+    return last_blank;
+  }
+  *next = at == start ? at + 1 : at;  // a character wider than the line
+  return at == start ? at + 1 : at;
+}
+
+}  // namespace
+
+std::string notes_path_for(const std::string& background_path) {
+  const std::string folder = directory_of(background_path);
+  const std::string wanted = stem_of(background_path) + ".NOTES";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, wanted.c_str()) != 0) continue;
+    found = folder + "/" + entry->d_name;
+    if (wanted == entry->d_name) break;  // the exact name wins over other cases
+  }
+  closedir(dir);
+  return found;
+}
+
+std::u32string read_notes(const std::string& background_path) {
+  const std::string path = notes_path_for(background_path);
+  return path.empty() ? std::u32string{} : safe_text(read_regular(path));
+}
+
+std::u32string safe_text(std::string_view bytes) {
+  std::u32string text;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    char32_t c = next_code_point(bytes, &at);
+    if (c == '\r') continue;
+    if (c == '\t') c = ' ';
+    if (is_unsafe(c) || (c != '\n' && cell_width(c) < 0)) c = replacement;
+    text += c;
+  }
+  return text;
+}
+
+std::vector<std::u32string> wrap_text(const std::u32string& text, int width) {
+  std::vector<std::u32string> lines;
+  if (width < 1) return lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t next = 0;
+    const std::size_t end = line_end(text, start, width, &next);
+    lines.push_back(text.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+// The widths of the UTF-8 C locale, whatever locale the user runs in: the
+// console always writes UTF-8.
+int cell_width(char32_t c) {
+  if (c < 0x7F) return c < 0x20 ? -1 : 1;
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (utf8 == static_cast<locale_t>(0)) return 1;
+  const locale_t saved = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(c));
+  uselocale(saved);
+  return width;
+}
+
+std::u32string cut_to_width(const std::u32string& text, int width) {
+  int used = 0;
+  std::size_t at = 0;
+  while (at < text.size() && used + std::max(cell_width(text[at]), 0) <= width) {
+    used += std::max(cell_width(text[at]), 0);
+    ++at;
+  }
+  return text.substr(0, at);
+}
+
+std::string to_utf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) append_utf8(out, c);
+  return out;
+}
+
+}  // namespace korvel

@@ -1,0 +1,83 @@
+// The line protocol between a show and its presenter console: LF-ended lines
+// of words split by single blanks. Pure functions, shared by both ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/pc.h"
+
+namespace korvel {
+
+inline constexpr int console_protocol_version = 1;
+
+// The keys a console may press on the show, by the names the lines carry.
+struct ConsoleKey {
+  const char* name;
+  KeyCode code;
+};
+inline constexpr ConsoleKey console_keys[] = {
+    {"F5", 0x3F00},   {"F6", 0x4000},  {"PgUp", 0x4900}, {"PgDn", 0x5100},
+    {"Home", 0x4700}, {"End", 0x4F00}, {"F9", 0x4300},
+};
+
+// 0 when the name is not one of console_keys; nullptr for such a code.
+KeyCode console_key_code(std::string_view name);
+const char* console_key_name(KeyCode code);
+
+// A field that may hold any byte (a file path) as one word: blanks, control
+// bytes, DEL and the backslash become \xHH.
+std::string escape_field(std::string_view bytes);
+// False when the word holds a bad escape or an unescaped byte escape_field
+// never leaves.
+bool unescape_field(std::string_view word, std::string* bytes);
+
+// What the show sends.
+enum class ShowMessageKind { hello, slide, next, page, end, busy, unknown };
+
+struct ShowMessage {
+  ShowMessageKind kind = ShowMessageKind::unknown;
+  int version = 0;              // hello
+  std::int64_t elapsed_ms = 0;  // hello: since the show began
+  int index = 0;                // slide: from 1
+  int count = 0;                // slide
+  std::string path;             // slide, next: the background file
+  int top_line = 0;             // page: from 0
+  int page_lines = 0;           // page
+  int line_count = 0;           // page
+};
+
+std::string hello_line(std::int64_t elapsed_ms);
+std::string slide_line(int index, int count, std::string_view path);
+std::string next_line(std::string_view path);
+std::string page_line(int top_line, int page_lines, int line_count);
+std::string end_line();
+std::string busy_line();
+
+// A line without its LF. Anything malformed reads as unknown.
+ShowMessage parse_show_message(std::string_view line);
+
+// What the console sends: "key NAME". parse_key_request gives 0 for
+// anything else.
+std::string key_line(const char* name);
+KeyCode parse_key_request(std::string_view line);
+
+// Bytes from a stream cut into lines. A line longer than `limit` bytes makes
+// the stream unusable: take_line then reports overflow for good.
+struct LineReader {
+  std::string pending;
+  bool overflow = false;
+};
+void feed_lines(LineReader& reader, const char* bytes, std::size_t count);
+// True with the next whole line (its LF removed), false when none is whole.
+bool take_line(LineReader& reader, std::size_t limit, std::string* line);
+
+// Where a socket named on the command line lives: a name with a slash is a
+// path; a bare name goes in runtime_dir ($XDG_RUNTIME_DIR). False with a
+// reason when that cannot be an AF_UNIX address.
+bool console_socket_path(std::string_view given, const char* runtime_dir, std::string* path,
+                         std::string* error);
+
+}  // namespace korvel

@@ -1,0 +1,228 @@
+#include "platform/terminal/link/console_link.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#ifdef __linux__
+#include <sys/epoll.h>
+#endif
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/terminal/codec/console_protocol.h"
+
+namespace korvel {
+
+namespace {
+
+// A console sends only short key lines; anything longer is not a console.
+constexpr std::size_t request_limit = 64;
+
+struct ConsoleLinkState {
+  std::string path;
+  int listen_fd = -1;
+  int client_fd = -1;
+  int epoll_fd = -1;
+  std::int64_t opened_us = 0;
+  LineReader requests;
+  bool took_keys = false;
+  bool sent_any = false;  // the joined console has had the whole position
+  std::uint32_t sent_slide_changes = 0;
+  std::uint32_t sent_page_changes = 0;
+  std::string cwd;  // relative slide paths are sent from here
+};
+
+ConsoleLinkState link;
+
+std::int64_t monotonic_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+sockaddr_un address_of(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return address;
+}
+
+// A socket file nobody listens on is what a show that was killed leaves.
+bool is_stale_socket(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+  const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const sockaddr_un address = address_of(path);
+  const bool refused =
+      connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+      errno == ECONNREFUSED;
+  close(probe);
+  return refused;
+}
+
+// The umask makes the file 0600 (srw-------) from the moment it exists: a chmod after
+// bind would leave a moment in which others could connect.
+bool bind_private(int fd, const std::string& path) {
+  const sockaddr_un address = address_of(path);
+  const mode_t saved = umask(0177);
+  const int result = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int saved_errno = errno;
+  umask(saved);
+  errno = saved_errno;
+  return result == 0;
+}
+
+void watch_fd(int fd) {
+#ifdef __linux__
+  if (link.epoll_fd < 0 || fd < 0) return;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = fd;
+  epoll_ctl(link.epoll_fd, EPOLL_CTL_ADD, fd, &event);
+#else
+  (void)fd;
+#endif
+}
+
+void drop_client() {
+  if (link.client_fd < 0) return;
+  // Closing the file takes it out of the epoll set.
+  close(link.client_fd);
+  link.client_fd = -1;
+  link.requests = LineReader{};
+  link.sent_any = false;
+}
+
+// All of it at once or the console is dropped: a console that stopped
+// reading must not make the show wait or pile up bytes.
+bool send_text(int fd, const std::string& text) {
+  const ssize_t n = send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  return n == static_cast<ssize_t>(text.size());
+}
+
+void send_to_client(const std::string& text) {
+  if (link.client_fd >= 0 && !send_text(link.client_fd, text)) drop_client();
+}
+
+std::string absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/' || link.cwd.empty()) return path;
+  return link.cwd + "/" + path;
+}
+
+void accept_console() {
+  const int fd = accept4(link.listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) return;
+  if (link.client_fd >= 0) {
+    send_text(fd, busy_line());
+    close(fd);
+    return;
+  }
+  link.client_fd = fd;
+  watch_fd(fd);
+  send_to_client(hello_line((monotonic_us() - link.opened_us) / 1000));
+  console_link_update(pc_state().position);
+}
+
+void read_requests() {
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = read(link.client_fd, buffer, sizeof buffer)) > 0) {
+    feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
+  }
+  const bool gone = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+  std::string line;
+  while (take_line(link.requests, request_limit, &line)) {
+    const KeyCode code = parse_key_request(line);
+    if (code == 0) continue;
+    keyboard_push_key(code);
+    link.took_keys = true;
+  }
+  if (gone || link.requests.overflow) drop_client();
+}
+
+}  // namespace
+
+bool console_link_open(const std::string& path, std::string* error) {
+  link.listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (link.listen_fd < 0) {
+    *error = std::string("cannot make the console socket: ") + std::strerror(errno);
+    return false;
+  }
+  bool bound = bind_private(link.listen_fd, path);
+  if (!bound && errno == EADDRINUSE && is_stale_socket(path) && unlink(path.c_str()) == 0) {
+    bound = bind_private(link.listen_fd, path);
+  }
+  if (!bound || listen(link.listen_fd, 4) != 0) {
+    *error = errno == EADDRINUSE ? path + " is in use (another show, or not a socket)"
+                                 : path + ": " + std::strerror(errno);
+    close(link.listen_fd);
+    link = ConsoleLinkState{};
+    return false;
+  }
+  link.path = path;
+  link.opened_us = monotonic_us();
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) != nullptr) link.cwd = cwd;
+  return true;
+}
+
+bool console_link_is_open() { return link.listen_fd >= 0; }
+
+void console_link_watch(int epoll_fd) {
+  if (link.listen_fd < 0) return;
+  link.epoll_fd = epoll_fd;
+  watch_fd(link.listen_fd);
+  watch_fd(link.client_fd);
+}
+
+bool console_link_handles(int fd) {
+  return fd >= 0 && (fd == link.listen_fd || fd == link.client_fd);
+}
+
+void console_link_ready(int fd) {
+  if (fd == link.listen_fd) accept_console();
+  if (fd == link.client_fd) read_requests();
+}
+
+bool console_link_took_keys() {
+  const bool took = link.took_keys;
+  link.took_keys = false;
+  return took;
+}
+
+void console_link_update(const ShowPosition& position) {
+  if (link.client_fd < 0 || position.slide_index < 0) return;
+  if (!link.sent_any || position.slide_changes != link.sent_slide_changes) {
+    send_to_client(slide_line(position.slide_index + 1, position.slide_count,
+                              absolute(position.background_path)));
+    send_to_client(next_line(absolute(position.next_path)));
+    link.sent_slide_changes = position.slide_changes;
+  }
+  if ((!link.sent_any || position.page_changes != link.sent_page_changes) &&
+      position.page_changes != 0) {
+    send_to_client(page_line(position.top_line, position.page_lines, position.line_count));
+    link.sent_page_changes = position.page_changes;
+  }
+  link.sent_any = link.client_fd >= 0;
+}
+
+void console_link_close() {
+  if (link.listen_fd < 0) return;
+  send_to_client(end_line());
+  drop_client();
+  close(link.listen_fd);
+  unlink(link.path.c_str());
+  link = ConsoleLinkState{};
+}
+
+void reset_console_link() {
+  if (link.client_fd >= 0) close(link.client_fd);
+  if (link.listen_fd >= 0) close(link.listen_fd);
+  link = ConsoleLinkState{};
+}
+
+}  // namespace korvel

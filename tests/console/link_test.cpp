@@ -1,0 +1,221 @@
+// The show's end of the console socket, driven through its epoll set as the
+// terminal host drives it.
+#include <gtest/gtest.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+#include "platform/terminal/link/console_link.h"
+#include "tests/support/temp_dir.h"
+
+namespace korvel {
+namespace {
+
+using korvel_test::TempDir;
+
+int connect_to(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What the client can read now, waiting at most a little for the first byte.
+std::string read_now(int fd) {
+  std::string text;
+  char buffer[4096];
+  timeval short_wait{0, 100'000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &short_wait, sizeof short_wait);
+  ssize_t n = 0;
+  while ((n = recv(fd, buffer, sizeof buffer, text.empty() ? 0 : MSG_DONTWAIT)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+class ConsoleLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_pc_state();
+    reset_console_link();
+    epoll = epoll_create1(EPOLL_CLOEXEC);
+    std::string error;
+    ASSERT_TRUE(console_link_open(socket_path, &error)) << error;
+    console_link_watch(epoll);
+    note_slide(0, 3, "deck/A.DEB");
+    note_next_slide("deck/B.DEB");
+    note_page(0, 5, 50);
+  }
+  void TearDown() override {
+    reset_console_link();
+    close(epoll);
+  }
+  // What the host's wait does when the set says files are ready.
+  void serve() {
+    epoll_event events[4];
+    const int ready = epoll_wait(epoll, events, 4, 100);
+    for (int k = 0; k < ready; ++k) {
+      ASSERT_TRUE(console_link_handles(events[k].data.fd));
+      console_link_ready(events[k].data.fd);
+    }
+  }
+  int join() {
+    const int fd = connect_to(socket_path);
+    serve();
+    return fd;
+  }
+  TempDir dir;
+  std::string socket_path = dir / "talk";
+  int epoll = -1;
+};
+
+TEST_F(ConsoleLink, TheSocketIsTheUsersAlone) {
+  struct stat st {};
+  ASSERT_EQ(lstat(socket_path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ConsoleLink, AConsoleThatJoinsLearnsWhereTheShowStands) {
+  const int fd = join();
+  const std::string text = read_now(fd);
+  const std::string cwd = getcwd(nullptr, 0);
+  EXPECT_EQ(text.substr(0, 8), "hello 1 ");
+  EXPECT_NE(
+      text.find("\nslide 1 3 " + cwd + "/deck/A.DEB\nnext " + cwd + "/deck/B.DEB\npage 0 5 50\n"),
+      std::string::npos)
+      << text;
+  close(fd);
+}
+
+TEST_F(ConsoleLink, OnlyChangesAreSent) {
+  const int fd = join();
+  read_now(fd);
+  console_link_update(pc_state().position);
+  note_page(0, 5, 50);  // the same page drawn again
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "");
+  note_page(5, 5, 50);
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "page 5 5 50\n");
+  note_slide(2, 3, "/abs/C.DEB");
+  note_next_slide("/abs/A.DEB");
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "slide 3 3 /abs/C.DEB\nnext /abs/A.DEB\n");
+  close(fd);
+}
+
+TEST_F(ConsoleLink, TheConsoleKeysReachTheKeyboardAndNothingElseDoes) {
+  const int fd = join();
+  read_now(fd);
+  const std::string keys = "key F6\nkey F1\nkey Esc\nhello\nkey PgDn\n";
+  ASSERT_EQ(write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  serve();
+  EXPECT_TRUE(console_link_took_keys());
+  EXPECT_FALSE(console_link_took_keys());
+  const KeyboardState& k = pc_state().keyboard;
+  ASSERT_EQ(k.count, 4);
+  const std::uint8_t expected[] = {0, 0x40, 0, 0x51};  // F6, then PgDn
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(k.bytes[(k.head + i) % keyboard_queue_size], expected[i]);
+  close(fd);
+}
+
+TEST_F(ConsoleLink, ASecondConsoleIsRefusedAndTheFirstKeepsItsPlace) {
+  const int first = join();
+  read_now(first);
+  const int second = join();
+  EXPECT_EQ(read_now(second), "busy\n");
+  char byte;
+  EXPECT_EQ(recv(second, &byte, 1, 0), 0);  // and closed
+  close(second);
+  note_page(5, 5, 50);
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(first), "page 5 5 50\n");
+  close(first);
+}
+
+TEST_F(ConsoleLink, AConsoleThatLeavesMakesRoomForTheNext) {
+  const int first = join();
+  read_now(first);
+  close(first);
+  serve();  // the end of its stream
+  const int second = join();
+  EXPECT_EQ(read_now(second).substr(0, 6), "hello ");
+  close(second);
+}
+
+TEST_F(ConsoleLink, AConsoleThatSendsGarbageIsDropped) {
+  const int fd = join();
+  read_now(fd);
+  const std::string junk(1000, 'x');
+  ASSERT_EQ(write(fd, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+  serve();
+  EXPECT_EQ(pc_state().keyboard.count, 0);
+  char byte;
+  EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+  close(fd);
+}
+
+TEST_F(ConsoleLink, AConsoleThatStopsReadingIsDroppedNotWaitedFor) {
+  const int fd = join();
+  for (int n = 0; n < 200'000; ++n) {
+    note_page(n % 2, 5, 50);
+    console_link_update(pc_state().position);  // never blocks: the test would hang
+  }
+  std::string all;
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) all.append(buffer, got);
+  EXPECT_EQ(got, 0);  // the show hung up on it
+  EXPECT_LT(all.size(), 200'000u * 12);
+  close(fd);
+}
+
+TEST_F(ConsoleLink, TheEndIsToldAndTheSocketRemoved) {
+  const int fd = join();
+  read_now(fd);
+  console_link_close();
+  EXPECT_EQ(read_now(fd), "end\n");
+  struct stat st {};
+  EXPECT_NE(lstat(socket_path.c_str(), &st), 0);
+  EXPECT_FALSE(console_link_is_open());
+  close(fd);
+}
+
+TEST(ConsoleLinkOpen, AStaleSocketIsReplacedALiveOneOrAFileIsNot) {
+  TempDir dir;
+  reset_console_link();
+  std::string error;
+  // What a killed show leaves: a socket file nobody listens on.
+  const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, (dir / "stale").c_str());
+  ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(stale);
+  EXPECT_TRUE(console_link_open(dir / "stale", &error)) << error;
+  std::string second_error;
+  EXPECT_FALSE(console_link_open(dir / "stale", &second_error));  // the live one
+  EXPECT_NE(second_error.find("in use"), std::string::npos) << second_error;
+  reset_console_link();
+  korvel_test::write_file(dir / "file", "keep me");
+  EXPECT_FALSE(console_link_open(dir / "file", &error));
+  EXPECT_EQ(korvel_test::read_file(dir / "file"), "keep me");
+  EXPECT_FALSE(console_link_open(dir / "no-folder/talk", &error));
+  EXPECT_NE(error.find("no-folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel
