@@ -5,7 +5,7 @@
 set -u
 build=${1:-build-bench}
 tool=$build/bench/whole_program_tool
-korvel=$build/show/korvel
+korvel=$build/programs/korvel
 for f in "$tool" "$korvel"; do
   [[ -x $f ]] || { echo "no $f: build the targets whole_program_tool and korvel first" >&2; exit 2; }
 done

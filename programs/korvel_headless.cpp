@@ -12,7 +12,7 @@
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
 #include "platform/virtual/show_walk.h"
-#include "show/headless/export_run.h"
+#include "programs/headless/export_run.h"
 #include "show/shown_safely.h"
 #include "show/options.h"
 #include "show/program.h"

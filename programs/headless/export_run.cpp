@@ -1,4 +1,4 @@
-#include "show/headless/export_run.h"
+#include "programs/headless/export_run.h"
 
 
 #include <cerrno>
