@@ -2,10 +2,7 @@
 # in the places GNUInstallDirs names (a package build sets the prefix).
 include(GNUInstallDirs)
 
-set(korvel_programs korvel korvel-headless)
-if(TARGET korvel-deck)
-  list(APPEND korvel_programs korvel-deck)
-endif()
+set(korvel_programs korvel korvel-headless korvel-deck korvel-console)
 install(TARGETS ${korvel_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(program ${korvel_programs})
   install(FILES ${CMAKE_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -16,7 +13,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET")
 
 # bash-completion loads a completion by the command's name: one script
-# serves all three programs.
+# serves every program.
 foreach(program ${korvel_programs})
   install(FILES ${CMAKE_SOURCE_DIR}/completion/korvel.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
@@ -26,4 +23,7 @@ if(KORVEL_TESTS)
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
                                 ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)
+  add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh
+                                   ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(completion PROPERTIES LABELS install TIMEOUT 60)
 endif()

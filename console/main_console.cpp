@@ -16,6 +16,7 @@
 #include "console/notes.h"
 #include "platform/terminal/codec/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
+#include "show/version.h"
 
 namespace korvel {
 
@@ -167,6 +168,7 @@ int run_console(ConsoleRun& run, const sigset_t& waiting_mask) {
 
 constexpr char usage[] =
     "Usage: korvel-console SOCKET\n"
+    "       korvel-console --help | --version\n"
     "Show the presenter's view of the show started with `korvel --console SOCKET`:\n"
     "the slide, the next slide, the page, the speaker notes (NAME.NOTES), the time.\n"
     "F5, F6, PgUp, PgDn, Home, End and F9 act on the show; q leaves the console.\n"
@@ -177,6 +179,10 @@ constexpr char usage[] =
 int console_main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
+    std::fputs(version_text_of("korvel-console").c_str(), stdout);
     return 0;
   }
   if (argc != 2 || argv[1][0] == '-') {

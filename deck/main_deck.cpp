@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "deck/commands.h"
+#include "show/version.h"
 
 namespace {
 
@@ -15,8 +16,20 @@ int usage(std::FILE* out, int status) {
     std::fprintf(out, "  %s %s\n      %s\n", deck_commands[i].name, deck_commands[i].usage,
                  deck_commands[i].summary);
   }
-  std::fprintf(out, "\n'korvel-deck COMMAND --help' tells more of one command.\n");
+  std::fprintf(out,
+               "\n'korvel-deck COMMAND --help' tells more of one command;\n"
+               "'korvel-deck --version' the version.\n");
   return status;
+}
+
+bool asks_for_help(const char* word) {
+  return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
+}
+
+// COMMAND --help for the commands that do not tell more themselves.
+int command_usage(const korvel::deck::DeckCommand& command) {
+  std::printf("Usage: korvel-deck %s %s\n%s\n", command.name, command.usage, command.summary);
+  return 0;
 }
 
 }  // namespace
@@ -24,10 +37,16 @@ int usage(std::FILE* out, int status) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage(stderr, 2);
   const char* name = argv[1];
-  if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) return usage(stdout, 0);
+  if (asks_for_help(name)) return usage(stdout, 0);
+  if (std::strcmp(name, "--version") == 0 || std::strcmp(name, "-V") == 0) {
+    std::fputs(korvel::version_text_of("korvel-deck").c_str(), stdout);
+    return 0;
+  }
   for (int i = 0; i < deck_command_count; ++i) {
-    if (std::strcmp(name, deck_commands[i].name) == 0)
-      return deck_commands[i].run(argc - 1, argv + 1);
+    if (std::strcmp(name, deck_commands[i].name) != 0) continue;
+    if (argc >= 3 && asks_for_help(argv[2]) && !deck_commands[i].tells_more)
+      return command_usage(deck_commands[i]);
+    return deck_commands[i].run(argc - 1, argv + 1);
   }
   std::fprintf(stderr, "korvel-deck: unknown command '%s'\n", name);
   return usage(stderr, 2);

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "show/shown_safely.h"
-
-#ifndef KORVEL_VERSION
-#define KORVEL_VERSION "unknown"
-#endif
+#include "show/version.h"
 
 namespace korvel {
 
@@ -371,13 +368,7 @@ std::string usage_text(ProgramKind kind) {
 }
 
 std::string version_text(ProgramKind kind) {
-  return std::string(kind == ProgramKind::headless ? "korvel-headless " : "korvel ") +
-         KORVEL_VERSION +
-         " (KORVEL Auto Display Version 3.5)\n"
-         "Copyright (C) 2026 The KORVEL authors\n"
-         "License MIT: <https://opensource.org/licenses/MIT>\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return version_text_of(kind == ProgramKind::headless ? "korvel-headless" : "korvel");
 }
 
 bool parse_or_answer(int argc, const char* const* argv, ProgramKind kind, ProgramOptions& options,

@@ -13,8 +13,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-programs=(korvel korvel-headless)
-[[ -x $build/deck/korvel-deck ]] && programs+=(korvel-deck)
+programs=(korvel korvel-headless korvel-deck korvel-console)
 for program in "${programs[@]}"; do
   for file in bin/$program share/man/man1/$program.1 share/bash-completion/completions/$program; do
     [[ -f $prefix/$file ]] || fail "$file not installed"
@@ -49,6 +48,13 @@ status=$?
 [[ $status == 0 ]] || fail "the installed korvel-headless ended with $status"
 grep -q "Thank you for using the program" <<<"$out" || fail "no banner from the installed show"
 "$prefix/bin/korvel" --version | grep -q "^License MIT" || fail "--version gives no licence line"
+
+deck=$("$prefix/bin/korvel-deck" check "$prefix"/share/korvel/examples/*.DEB 2>&1)
+[[ $? == 0 ]] || fail "the installed korvel-deck finds errors in the demo deck: $deck"
+"$prefix/bin/korvel-console" --help | grep -q "^Usage: korvel-console" || fail "korvel-console --help"
+for program in "${programs[@]}"; do
+  "$prefix/bin/$program" --version | grep -q "^License MIT" || fail "$program --version gives no licence line"
+done
 
 bash -n "$prefix/share/bash-completion/completions/korvel" || fail "the completion does not parse"
 echo "ok: installed into $prefix"
