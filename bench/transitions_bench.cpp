@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/transition_screens.h"
 #include "platform/pc_state.h"
 #include "platform/terminal/codec/cp437.h"
 #include "platform/terminal/codec/palette.h"
@@ -21,27 +22,6 @@
 
 namespace korvel {
 namespace {
-
-constexpr int longest_effect_ms = 1100;
-
-// The previous slide: text in yellow on blue, a title bar in another colour.
-void fill_old_screen(std::uint8_t* screen) {
-  const char text[] = "The previous slide's text, line after line. ";
-  for (int i = 0; i < screen_cells; ++i) {
-    screen[2 * i] = static_cast<std::uint8_t>(text[i % (sizeof text - 1)]);
-    screen[2 * i + 1] = i < screen_columns ? 0x4F : 0x1E;
-  }
-}
-
-// The next background: bands of shading, a colour each, with a frame line.
-void fill_image(std::uint8_t* image) {
-  for (int i = 0; i < screen_cells; ++i) {
-    const int row = i / screen_columns, column = i % screen_columns;
-    const bool edge = row == 0 || row == screen_rows - 1 || column == 0 || column == 79;
-    image[2 * i] = edge ? 0xDB : static_cast<std::uint8_t>(0xB0 + (row + column) % 3);
-    image[2 * i + 1] = static_cast<std::uint8_t>(((row / 5) << 4) | (8 + row % 8));
-  }
-}
 
 int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 

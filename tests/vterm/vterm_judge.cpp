@@ -1,0 +1,103 @@
+#include "tests/vterm/vterm_judge.h"
+
+#include <vterm.h>
+
+#include <algorithm>
+
+#include "platform/terminal/codec/cp437.h"
+#include "platform/terminal/codec/palette.h"
+
+namespace korvel_test {
+namespace {
+
+using korvel::ColorDepth;
+
+// What libvterm shows for the VT100 line-drawing names the glyph table uses.
+char32_t dec_graphics(char name) {
+  struct Pair {
+    char name;
+    char32_t shown;
+  };
+  static constexpr Pair pairs[] = {
+      {'`', U'\u25C6'}, {'a', U'\u2592'}, {'f', U'\u00B0'}, {'g', U'\u00B1'}, {'j', U'\u2518'},
+      {'k', U'\u2510'}, {'l', U'\u250C'}, {'m', U'\u2514'}, {'n', U'\u253C'}, {'q', U'\u2500'},
+      {'t', U'\u251C'}, {'u', U'\u2524'}, {'v', U'\u2534'}, {'w', U'\u252C'}, {'x', U'\u2502'},
+      {'y', U'\u2264'}, {'z', U'\u2265'}, {'{', U'\u03C0'}, {'|', U'\u2260'}, {'}', U'\u00A3'},
+      {'~', U'\u00B7'}};
+  for (const Pair& pair : pairs) {
+    if (pair.name == name) return pair.shown;
+  }
+  return static_cast<char32_t>(name);
+}
+
+char32_t expected_glyph(std::uint8_t glyph, const korvel::GlyphCaps& glyphs) {
+  if (!glyphs.ascii) return glyph == ' ' ? U' ' : korvel::cp437_code_point(glyph);
+  const korvel::AsciiGlyph ascii = korvel::ascii_glyph(glyph, glyphs);
+  return ascii.alternate ? dec_graphics(ascii.byte) : static_cast<char32_t>(ascii.byte);
+}
+
+// A colour as a comparable number: 0xRRGGBB, or 0x1000000 plus an index.
+int expected_colour(ColorDepth depth, int pc) {
+  if (depth == ColorDepth::basic16) {
+    return 0x1000000 + korvel::ansi_index_of_pc_colour(pc) + (pc & 8);
+  }
+  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::xterm_index_of_pc_colour(pc);
+  const korvel::Rgb rgb = korvel::pc_colour_rgb(pc);
+  return rgb.r << 16 | rgb.g << 8 | rgb.b;
+}
+
+int shown_colour(const VTermColor& colour) {
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return 0x1000000 + colour.indexed.idx;
+  return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
+
+std::string describe(int column, int row, const char* what, long wanted, long shown) {
+  return "cell (" + std::to_string(column + 1) + ", " + std::to_string(row + 1) + "): " + what +
+         " " + std::to_string(shown) + ", wanted " + std::to_string(wanted);
+}
+
+}  // namespace
+
+VtermJudge::VtermJudge(const korvel::PresenterCaps& presenter_caps) : caps(presenter_caps) {
+  vt = vterm_new(caps.rows, caps.columns);
+  vterm_set_utf8(vt, caps.glyphs.ascii ? 0 : 1);
+  screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+}
+
+VtermJudge::~VtermJudge() { vterm_free(vt); }
+
+std::string VtermJudge::present(const korvel::PcFrame& frame) {
+  korvel::new_frame(view, frame, caps, out);
+  if (out.empty()) return "";
+  ++frames;
+  vterm_input_write(vt, out.data(), out.size());
+  // The PC screen stands centred in a larger terminal.
+  const int left = std::max(0, (caps.columns - korvel::screen_columns) / 2);
+  const int top = std::max(0, (caps.rows - korvel::screen_rows) / 2);
+  for (int i = 0; i < korvel::screen_cells; ++i) {
+    const int row = i / korvel::screen_columns, column = i % korvel::screen_columns;
+    const korvel::DrawnCell want = korvel::drawn_cell(frame.screen[2 * i], frame.screen[2 * i + 1],
+                                                      frame.blink_mode, frame.blink_on);
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{top + row, left + column}, &cell);
+    const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    const char32_t wanted_glyph = expected_glyph(want.glyph, caps.glyphs);
+    if (glyph != wanted_glyph) return describe(column, row, "glyph", wanted_glyph, glyph);
+    const int bg = expected_colour(caps.depth, want.bg);
+    if (shown_colour(cell.bg) != bg)
+      return describe(column, row, "background", bg, shown_colour(cell.bg));
+    if (want.fg == korvel::any_colour) continue;
+    const int fg = expected_colour(caps.depth, want.fg);
+    if (shown_colour(cell.fg) != fg)
+      return describe(column, row, "foreground", fg, shown_colour(cell.fg));
+  }
+  return "";
+}
+
+korvel::GlyphCaps xterm_ascii_glyphs() {
+  return korvel::ascii_glyph_caps("\x1b(0", "\x1b(B",
+                                  "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+}
+
+}  // namespace korvel_test

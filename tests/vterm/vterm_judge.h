@@ -1,0 +1,38 @@
+// A real terminal emulator (libvterm) as the judge of the presenter: it is
+// fed the bytes of every frame and must then show the cells the PC screen
+// holds, glyph and colour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/codec/presenter.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace korvel_test {
+
+struct VtermJudge {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  korvel::PresenterCaps caps;
+  korvel::TerminalView view;
+  std::string out;
+  int frames = 0;  // frames that sent any bytes
+
+  explicit VtermJudge(const korvel::PresenterCaps& presenter_caps);
+  ~VtermJudge();
+  VtermJudge(const VtermJudge&) = delete;
+  VtermJudge& operator=(const VtermJudge&) = delete;
+
+  // Presents the frame and feeds its bytes to the emulator. Returns "" when
+  // every cell shows as the frame says, else the first cell that does not.
+  std::string present(const korvel::PcFrame& frame);
+};
+
+// The caps of an xterm-like terminal that is not UTF-8: line drawing
+// through DEC special graphics, as xterm's terminfo entry gives it.
+korvel::GlyphCaps xterm_ascii_glyphs();
+
+}  // namespace korvel_test
