@@ -389,7 +389,7 @@ StartTiming time_one_start(const std::string& korvel, const std::string& pattern
   }
   // The first slide's background glyph (light shade) shows the frame is the
   // transition's, not an error text.
-  if (std::count(std::begin(w.model.glyphs), std::end(w.model.glyphs), U'\u2591') == 0) {
+  if (model_count(w.model, U'\u2591') == 0) {
     t.first_frame_us = -1;
   }
   if (w.session.first_byte_us >= 0) t.first_byte_us = w.session.first_byte_us - w.session.exec_us;

@@ -65,16 +65,62 @@ std::string utf8_of(char32_t c) {
   return out;
 }
 
+char32_t dec_graphics_glyph(char byte) {
+  struct Pair {
+    char byte;
+    char32_t shown;
+  };
+  static constexpr Pair pairs[] = {
+      {'`', U'\u25C6'}, {'a', U'\u2592'}, {'f', U'\u00B0'}, {'g', U'\u00B1'}, {'j', U'\u2518'},
+      {'k', U'\u2510'}, {'l', U'\u250C'}, {'m', U'\u2514'}, {'n', U'\u253C'}, {'q', U'\u2500'},
+      {'t', U'\u251C'}, {'u', U'\u2524'}, {'v', U'\u2534'}, {'w', U'\u252C'}, {'x', U'\u2502'},
+      {'y', U'\u2264'}, {'z', U'\u2265'}, {'{', U'\u03C0'}, {'|', U'\u2260'}, {'}', U'\u00A3'},
+      {'~', U'\u00B7'}};
+  for (const Pair& pair : pairs) {
+    if (pair.byte == byte) return pair.shown;
+  }
+  return static_cast<char32_t>(static_cast<unsigned char>(byte));
+}
+
+std::string row_text(const TerminalModel& model, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c < model.columns; ++c) {
+    const char32_t g = model.at(c, row).glyph;
+    text.push_back(g >= 0x20 && g < 0x7F ? static_cast<char>(g) : '?');
+  }
+  return text;
+}
+
 namespace {
+
+// Private modes the programs set that change nothing on the grid: autowrap,
+// mouse reporting, the mouse's SGR encoding.
+constexpr int quiet_private_modes[] = {7, 1000, 1002, 1003, 1006};
 
 struct Parser {
   TerminalModel& t;
   std::string_view in;
   std::size_t i = 0;
 
-  void fault(const std::string& what) { t.faults.push_back(what); }
+  bool cut_off = false;  // the input ended inside a sequence
+
+  void fault(const std::string& what) {
+    if (t.faults.size() < TerminalModel::max_faults) t.faults.push_back(what);
+  }
+
+  // Keeps the sequence that began at start for the next feed when
+  // streaming; true when it did.
+  bool keep_unfinished(std::size_t start) {
+    if (!t.streaming) return false;
+    t.pending.assign(in.substr(start));
+    i = in.size();
+    cut_off = true;
+    return true;
+  }
 
   void put(char32_t c) {
+    if (t.line_drawing && c >= 0x5F && c < 0x7F) c = dec_graphics_glyph(static_cast<char>(c));
+    t.last_glyph = c;
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) fault("control character shown");
     if (t.x >= t.columns || t.y >= t.rows) {
       fault("glyph written past the edge");
@@ -116,19 +162,49 @@ struct Parser {
     if (mode == 2026) {
       t.sync_depth += set ? 1 : -1;
       if (t.sync_depth < 0 || t.sync_depth > 1) fault("unbalanced synchronized output");
+      if (!set && t.sync_depth == 0) ++t.updates;
     } else if (mode == 25) {
       t.cursor_visible = set;
-    } else {
+    } else if (mode == 1049) {
+      // The other screen: the model keeps one grid, blank on the way in.
+      if (set) std::fill(t.grid.begin(), t.grid.end(), ModelCell{});
+    } else if (std::find(std::begin(quiet_private_modes), std::end(quiet_private_modes), mode) ==
+               std::end(quiet_private_modes)) {
       fault("unknown private mode " + std::to_string(mode));
     }
   }
 
-  void erase(int how) {
-    if (how != 2) fault("unexpected ED");
-    std::fill(t.grid.begin(), t.grid.end(), ModelCell{U' ', default_colour, t.pen_bg});
+  ModelCell blank() const { return {U' ', default_colour, t.pen_bg}; }
+
+  std::size_t here() const {
+    return static_cast<std::size_t>(std::min(t.y, t.rows - 1) * t.columns +
+                                    std::min(t.x, t.columns - 1));
   }
 
-  ModelCell blank() const { return {U' ', default_colour, t.pen_bg}; }
+  // ED (whole screen) and EL (the cursor's line): 0 from the cursor on, 1 up
+  // to it, 2 all.
+  void erase(char final_byte, int how) {
+    const std::size_t line_start = static_cast<std::size_t>(std::min(t.y, t.rows - 1) * t.columns);
+    const std::size_t begin = final_byte == 'J' ? 0 : line_start;
+    const std::size_t end = final_byte == 'J' ? t.grid.size() : line_start + t.columns;
+    const std::size_t from = how == 0 ? here() : begin;
+    const std::size_t to = how == 1 ? here() + 1 : end;
+    if (how > 2) fault(std::string("unknown erase ") + final_byte + " " + std::to_string(how));
+    std::fill(t.grid.begin() + static_cast<std::ptrdiff_t>(from),
+              t.grid.begin() + static_cast<std::ptrdiff_t>(to), blank());
+  }
+
+  // ECH: n blanks from the cursor, within its line.
+  void erase_characters(int n) {
+    if (t.x >= t.columns) return fault("character erase past the edge");
+    ModelCell* row = line(t.y);
+    std::fill(row + t.x, row + std::min(t.x + n, t.columns), blank());
+  }
+
+  // REP: the last glyph drawn, n more times.
+  void repeat_last(int n) {
+    for (int k = 0; k < n; ++k) put(t.last_glyph);
+  }
 
   ModelCell* line(int row) { return &t.grid[static_cast<std::size_t>(row * t.columns)]; }
 
@@ -206,34 +282,58 @@ struct Parser {
       shift_lines(final_byte == 'L' ? first : -first);
     } else if (final_byte == 'm') {
       sgr(n);
-    } else if (final_byte == 'J') {
-      erase(n[0]);
+    } else if (final_byte == 'J' || final_byte == 'K') {
+      erase(final_byte, n[0]);
+    } else if (final_byte == 'X') {
+      erase_characters(first);
+    } else if (final_byte == 'b') {
+      repeat_last(first);
+    } else if (final_byte == 't' || final_byte == 'c' || final_byte == 'h' || final_byte == 'l') {
+      // Window operations, a device query and ANSI modes: nothing on the grid.
     } else {
       fault(std::string("unknown CSI final ") + final_byte);
     }
   }
 
   void escape() {
-    if (i < in.size() && in[i] == 'M') {
+    const std::size_t start = i - 1;
+    if (i >= in.size()) {
+      if (!keep_unfinished(start)) fault("unfinished escape");
+      return;
+    }
+    if (in[i] == '(' || in[i] == ')') {
+      if (i + 1 >= in.size()) {
+        if (!keep_unfinished(start)) fault("unfinished charset designation");
+        return;
+      }
+      if (in[i] == '(') t.line_drawing = in[i + 1] == '0';
+      i += 2;
+      return;
+    }
+    if (in[i] == '7' || in[i] == '8' || in[i] == '=' || in[i] == '>') {
+      ++i;  // cursor save and restore, keypad modes: nothing on the grid
+      return;
+    }
+    if (in[i] == 'M') {
       ++i;
       if (t.y == 0) fault("reverse index scrolled the screen");
       t.y = std::max(t.y - 1, 0);
       return;
     }
-    if (i >= in.size() || in[i] != '[') {
+    if (in[i] != '[') {
       fault("escape that is not a CSI");
       return;
     }
-    std::size_t start = ++i;
+    const std::size_t params = ++i;
     while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 &&
            static_cast<unsigned char>(in[i]) < 0x40) {
       ++i;
     }
     if (i >= in.size()) {
-      fault("unfinished CSI");
+      if (!keep_unfinished(start)) fault("unfinished CSI");
       return;
     }
-    csi(in.substr(start, i - start), in[i]);
+    csi(in.substr(params, i - params), in[i]);
     ++i;
   }
 
@@ -243,6 +343,7 @@ struct Parser {
       fault("stray UTF-8 continuation byte");
       return U'?';
     }
+    if (i + static_cast<std::size_t>(more) > in.size() && keep_unfinished(i - 1)) return 0;
     char32_t c = lead & (0x3F >> more);
     for (int k = 0; k < more && i < in.size(); ++k) {
       c = c << 6 | (static_cast<unsigned char>(in[i++]) & 0x3F);
@@ -275,7 +376,8 @@ struct Parser {
       } else if (b < 0x80) {
         put(b == 0x7F ? 0x7F : b);
       } else {
-        put(utf8(b));
+        const char32_t c = utf8(b);
+        if (!cut_off) put(c);
       }
     }
   }
@@ -284,7 +386,14 @@ struct Parser {
 }  // namespace
 
 void TerminalModel::feed(std::string_view bytes) {
-  Parser parser{*this, bytes};
+  if (pending.empty()) {
+    Parser parser{*this, bytes};
+    parser.run();
+    return;
+  }
+  const std::string joined = std::move(pending) + std::string(bytes);
+  pending.clear();
+  Parser parser{*this, joined};
   parser.run();
 }
 

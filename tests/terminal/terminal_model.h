@@ -1,7 +1,10 @@
-// A small terminal for the tests: it runs the bytes a frame sends and keeps
-// the grid they leave behind, and notes anything a real terminal would
-// garble (writing past the right edge, scrolling, stray controls). Cells
-// that a line or character edit uncovers take the pen's background.
+// A small terminal for the tests and the benchmarks: it runs the bytes a
+// program sends and keeps the grid they leave behind, and notes anything a
+// real terminal would garble (writing past the right edge, scrolling, stray
+// controls), which libvterm does not report. Cells that a line or character
+// edit uncovers take the pen's background. Fed whole frames it reports a
+// sequence cut off at the end; streaming, it keeps that for the next bytes,
+// as bytes read from a pseudo-terminal arrive.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +35,15 @@ struct TerminalModel {
   int pen_bg = default_colour;
   bool blink_attribute = false;
   int sync_depth = 0;
+  int updates = 0;             // synchronised updates completed
+  char32_t last_glyph = U' ';  // what REP repeats
+  bool line_drawing = false;   // G0 is the DEC special graphics set (ESC ( 0)
+  bool streaming = false;      // keep a sequence cut off at the end for the next feed
+  std::string pending;         // that sequence
   int bells = 0;
-  std::vector<std::string> faults;  // what a real terminal would garble
+  std::vector<std::string> faults;  // what a real terminal would garble (the first max_faults)
+
+  static constexpr std::size_t max_faults = 100;
 
   TerminalModel(int width, int height);
   void feed(std::string_view bytes);
@@ -43,5 +53,14 @@ struct TerminalModel {
 
 // The glyph as the PC shows it on a screen, for readable expectations.
 std::string utf8_of(char32_t c);
+
+// What a terminal shows for a byte of the DEC special graphics set ('q' a
+// horizontal line, 'l' an upper left corner...): the byte itself when the
+// set has no glyph for it.
+char32_t dec_graphics_glyph(char byte);
+
+// The glyphs of row (from 0) in columns [column, column + length), ASCII as
+// is and anything else as '?'.
+std::string row_text(const TerminalModel& model, int row, int column, int length);
 
 }  // namespace korvel::test

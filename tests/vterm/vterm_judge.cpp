@@ -6,34 +6,18 @@
 
 #include "platform/terminal/codec/cp437.h"
 #include "platform/terminal/codec/palette.h"
+#include "tests/terminal/terminal_model.h"
 
 namespace korvel_test {
 namespace {
 
 using korvel::ColorDepth;
 
-// What libvterm shows for the VT100 line-drawing names the glyph table uses.
-char32_t dec_graphics(char name) {
-  struct Pair {
-    char name;
-    char32_t shown;
-  };
-  static constexpr Pair pairs[] = {
-      {'`', U'\u25C6'}, {'a', U'\u2592'}, {'f', U'\u00B0'}, {'g', U'\u00B1'}, {'j', U'\u2518'},
-      {'k', U'\u2510'}, {'l', U'\u250C'}, {'m', U'\u2514'}, {'n', U'\u253C'}, {'q', U'\u2500'},
-      {'t', U'\u251C'}, {'u', U'\u2524'}, {'v', U'\u2534'}, {'w', U'\u252C'}, {'x', U'\u2502'},
-      {'y', U'\u2264'}, {'z', U'\u2265'}, {'{', U'\u03C0'}, {'|', U'\u2260'}, {'}', U'\u00A3'},
-      {'~', U'\u00B7'}};
-  for (const Pair& pair : pairs) {
-    if (pair.name == name) return pair.shown;
-  }
-  return static_cast<char32_t>(name);
-}
-
 char32_t expected_glyph(std::uint8_t glyph, const korvel::GlyphCaps& glyphs) {
   if (!glyphs.ascii) return glyph == ' ' ? U' ' : korvel::cp437_code_point(glyph);
   const korvel::AsciiGlyph ascii = korvel::ascii_glyph(glyph, glyphs);
-  return ascii.alternate ? dec_graphics(ascii.byte) : static_cast<char32_t>(ascii.byte);
+  return ascii.alternate ? korvel::test::dec_graphics_glyph(ascii.byte)
+                         : static_cast<char32_t>(ascii.byte);
 }
 
 // A colour as a comparable number: 0xRRGGBB, or 0x1000000 plus an index.
@@ -58,7 +42,8 @@ std::string describe(int column, int row, const char* what, long wanted, long sh
 
 }  // namespace
 
-VtermJudge::VtermJudge(const korvel::PresenterCaps& presenter_caps) : caps(presenter_caps) {
+VtermJudge::VtermJudge(const korvel::PresenterCaps& presenter_caps)
+    : caps(presenter_caps), model(caps.columns, caps.rows) {
   vt = vterm_new(caps.rows, caps.columns);
   vterm_set_utf8(vt, caps.glyphs.ascii ? 0 : 1);
   screen = vterm_obtain_screen(vt);
@@ -72,6 +57,8 @@ std::string VtermJudge::present(const korvel::PcFrame& frame) {
   if (out.empty()) return "";
   ++frames;
   vterm_input_write(vt, out.data(), out.size());
+  model.feed(out);
+  if (!model.faults.empty()) return "the terminal model: " + model.faults.front();
   // The PC screen stands centred in a larger terminal.
   const int left = std::max(0, (caps.columns - korvel::screen_columns) / 2);
   const int top = std::max(0, (caps.rows - korvel::screen_rows) / 2);

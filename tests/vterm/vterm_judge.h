@@ -1,12 +1,15 @@
 // A real terminal emulator (libvterm) as the judge of the presenter: it is
 // fed the bytes of every frame and must then show the cells the PC screen
-// holds, glyph and colour.
+// holds, glyph and colour. What libvterm does not report (drawing past the
+// edge, scrolling, stray controls) the terminal model of tests/terminal/
+// catches.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/terminal/codec/presenter.h"
+#include "tests/terminal/terminal_model.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -18,6 +21,7 @@ struct VtermJudge {
   VTermScreen* screen = nullptr;
   korvel::PresenterCaps caps;
   korvel::TerminalView view;
+  korvel::test::TerminalModel model;  // fed the same bytes, for what libvterm does not report
   std::string out;
   int frames = 0;  // frames that sent any bytes
 
@@ -26,8 +30,10 @@ struct VtermJudge {
   VtermJudge(const VtermJudge&) = delete;
   VtermJudge& operator=(const VtermJudge&) = delete;
 
-  // Presents the frame and feeds its bytes to the emulator. Returns "" when
-  // every cell shows as the frame says, else the first cell that does not.
+  // Presents the frame and feeds its bytes to the emulator and the model.
+  // Returns "" when every cell shows as the frame says and the model saw
+  // nothing a terminal would garble, else the first cell that does not show
+  // right or the model's first fault.
   std::string present(const korvel::PcFrame& frame);
 };
 
