@@ -186,7 +186,14 @@ int console_main(int argc, char** argv) {
     return 0;
   }
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
+    if (argc == 2) {
+      std::fprintf(stderr, "korvel-console: unknown option '%s'\n", argv[1]);
+    } else {
+      std::fputs(argc < 2 ? "korvel-console: give the SOCKET of a show\n"
+                          : "korvel-console: give one SOCKET, not more\n",
+                 stderr);
+    }
+    std::fputs("Try 'korvel-console --help' for more information.\n", stderr);
     return 2;
   }
   std::string path, error;
