@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "art/colour.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel::deck {
@@ -9,9 +10,9 @@ namespace korvel::deck {
 namespace {
 
 constexpr const char* colour_names[16] = {
-    "black",    "blue",      "green",      "cyan",      "red",      "magenta",
-    "brown",    "grey",      "darkgrey",   "lightblue", "lightgreen", "lightcyan",
-    "lightred", "lightmagenta", "yellow",  "white",
+    "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+    "brown",    "grey",         "darkgrey", "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightmagenta", "yellow",   "white",
 };
 
 int hex_value(char digit) {
@@ -53,13 +54,7 @@ bool colour_escape(std::string_view name, std::string& bytes) {
   int foreground = colour_number(trimmed(name.substr(0, on)));
   int background = on == std::string_view::npos ? -1 : colour_number(trimmed(name.substr(on + 4)));
   if (foreground < 0 || (on != std::string_view::npos && background < 0)) return false;
-  constexpr char ansi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-  bytes = "\x1B[0;";
-  if (foreground & 8) bytes += "1;";
-  if (background >= 8) bytes += "5;";
-  bytes += std::string("3") + ansi[foreground & 7];
-  if (background >= 0) bytes += std::string(";4") + ansi[background & 7];
-  bytes += 'm';
+  bytes = art::sgr_escape(foreground, background);
   return true;
 }
 
@@ -95,7 +90,11 @@ std::size_t expand_one(std::string_view rest, std::string& bytes) {
 // not well formed.
 std::size_t decode_utf8(std::string_view rest, char32_t& code) {
   auto lead = static_cast<std::uint8_t>(rest[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  std::size_t length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
   if (length == 0 || length > rest.size()) return 0;
   code = length == 1 ? lead : lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
@@ -128,7 +127,8 @@ bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std
   return true;
 }
 
-bool expand_escape(std::string_view rest, std::size_t& taken, std::string& bytes, std::string& error) {
+bool expand_escape(std::string_view rest, std::size_t& taken, std::string& bytes,
+                   std::string& error) {
   taken = expand_one(rest, bytes);
   if (taken == 0) {
     error = "unknown notation (use \\e, \\xHH, \\\\ or \\c{COLOUR})";
