@@ -16,8 +16,9 @@ namespace {
 constexpr const char* export_usage =
     "Usage: korvel-deck export SLIDE.DEB OUT.ans|OUT.bin|OUT.xb\n"
     "Writes a slide's background for the ANSI-art editors (Moebius, PabloDraw, icy_draw) as ANSI\n"
-    "art, BinaryText or XBin, with a SAUCE record: 80 x 25, the slide's name as the title, the\n"
-    "font IBM VGA, and the iCE-colour flag from field 6 of the slide's text file (NAME.DET).\n"
+    "art, BinaryText or XBin, with a SAUCE record: 80 x 25, what the art's own record said when\n"
+    "korvel-deck import kept it in the slide (else the slide's name as the title and the font\n"
+    "IBM VGA), and the iCE-colour flag from field 6 of the slide's text file (NAME.DET).\n"
     "Warnings: no text file beside the slide (bit 7 is written as blinking); in .ans, cells\n"
     "holding 09 0A 0D 1A or 1B, which an .ANS file reads as a tab, a line end, its end and an\n"
     "escape: they keep their colours and are written as F8 08 0E 10 11.\n"
@@ -40,6 +41,18 @@ bool bright_background(const std::string& slide) {
                "blinking\n",
                slide.c_str());
   return false;
+}
+
+// What the art's record said of the picture, kept in the background by
+// korvel-deck import; a record of the slide's name and the VGA font when
+// there is none.
+art::Sauce record_for(const std::string& slide) {
+  std::string bytes, error;
+  art::Sauce sauce;
+  if (read_whole_file(slide, bytes, error)) sauce = background_sauce(bytes);
+  if (sauce.title.empty()) sauce.title = file_stem(slide).substr(0, 35);
+  if (sauce.font.empty()) sauce.font = "IBM VGA";
+  return sauce;
 }
 
 void warn_stand_ins(int stand_ins) {
@@ -67,10 +80,9 @@ int export_command(int argc, char** argv) {
   if (!read_background(slide, screen))
     return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
   art::Canvas canvas = art::canvas_from_screen(screen);
-  art::Sauce sauce;
-  sauce.title = file_stem(slide).substr(0, 35);
-  sauce.font = "IBM VGA";
-  sauce.flags = bright_background(slide) ? art::sauce_ice_colours : 0;
+  art::Sauce sauce = record_for(slide);
+  sauce.flags = (sauce.flags & ~art::sauce_ice_colours) |
+                (bright_background(slide) ? art::sauce_ice_colours : 0);
   std::string bytes;
   int stand_ins = 0;
   if (extension == ".ans") bytes = art::write_ans(canvas, sauce, stand_ins);

@@ -34,10 +34,24 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
   return static_cast<bool>(file);
 }
 
-std::string background_file(const art::Screen& cells) {
+std::string background_file(const art::Screen& cells, const art::Sauce& sauce) {
   std::string bytes(std::begin(bsave_header), std::end(bsave_header));
   bytes.append(cells.begin(), cells.end());
-  return bytes;
+  if (!sauce.present) return bytes;
+  // No SAUCE type names a screen image with its BSAVE header: the type is
+  // left at none, and the size says what the cells are.
+  art::Sauce kept = sauce;
+  kept.data_type = kept.file_type = 0;
+  kept.tinfo[0] = art::screen_columns;
+  kept.tinfo[1] = art::screen_rows;
+  kept.tinfo[2] = kept.tinfo[3] = 0;
+  kept.file_size = static_cast<std::uint32_t>(bytes.size());
+  return bytes + art::sauce_bytes(kept);
+}
+
+art::Sauce background_sauce(std::string_view background_file) {
+  if (background_file.size() <= background_file_size) return {};
+  return art::split_sauce(background_file).sauce;
 }
 
 std::string file_stem(const std::string& path) {

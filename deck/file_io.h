@@ -19,8 +19,15 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error);
 
 // The bytes of a background file holding these cells: the screen-image
-// header, then the 4000 bytes.
-std::string background_file(const art::Screen& cells);
+// header, then the 4000 bytes. When the art had a SAUCE record, a record
+// follows them with what it says of the picture (title, author, group, date,
+// comments, letter spacing, aspect ratio, font), so that korvel-deck export
+// gives it back to the editors; the show reads only the first 4007 bytes.
+std::string background_file(const art::Screen& cells, const art::Sauce& sauce = {});
+
+// The record a background file carries after its cells; not present when it
+// has none.
+art::Sauce background_sauce(std::string_view background_file);
 
 // "dir/name.ans" -> "name"; "dir/name.ans" -> ".ans".
 std::string file_stem(const std::string& path);

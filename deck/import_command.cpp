@@ -25,7 +25,8 @@ constexpr const char* import_usage =
     "  --row N         the art's first row shown (default 1), for art taller than 25 rows\n"
     "  --det NAME.DET  sets field 6 of that text file (it must exist) to what attribute bit 7\n"
     "                  means in the art: 1 for iCE colours (a bright background), 0 for blinking\n"
-    "The SAUCE title, author, group and comments are shown. Warnings: art wider than 80 columns\n"
+    "The SAUCE title, author, group and comments are shown, and the record is kept after the\n"
+    "cells (the show does not read it) for korvel-deck export. Warnings: art wider than 80 columns\n"
     "(cut), 24-bit colours (the nearest of the 16 VGA colours), a font other than IBM VGA, and\n"
     "what a slide cannot keep (an XBin palette or font).\n"
     "Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.\n";
@@ -86,9 +87,10 @@ int write_bright_flag(const std::string& path, bool ice) {
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen) {
+int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce) {
   std::string error;
-  if (!write_whole_file(path, background_file(screen), error)) return fail(path + ": " + error, 1);
+  if (!write_whole_file(path, background_file(screen, sauce), error))
+    return fail(path + ": " + error, 1);
   std::printf("  wrote %s\n", path.c_str());
   return 0;
 }
@@ -114,7 +116,7 @@ int import_command(int argc, char** argv) {
     std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
   const std::string* output = option_value(arguments, "-o");
   int status = write_background(output ? *output : file_stem(path) + ".DEB",
-                                art::screen_from_canvas(image.canvas, first));
+                                art::screen_from_canvas(image.canvas, first), image.sauce);
   const std::string* det = option_value(arguments, "--det");
   if (status == 0 && det != nullptr) status = write_bright_flag(*det, image.ice);
   if (status == 0 && det == nullptr && image.ice)

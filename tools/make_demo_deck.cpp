@@ -76,8 +76,9 @@ bool write_file(const std::string& path, std::string_view bytes) {
   return false;
 }
 
-// A background drawn in an art editor, as korvel-deck import reads it.
-bool import_picture(const std::string& path, Canvas& canvas) {
+// A background drawn in an art editor, as korvel-deck import reads it, and
+// its SAUCE record.
+bool import_picture(const std::string& path, Canvas& canvas, korvel::art::Sauce& sauce) {
   std::string bytes;
   if (!read_source(path, bytes)) return false;
   korvel::art::ArtImage image = korvel::art::import_art(bytes, ".ans");
@@ -87,6 +88,7 @@ bool import_picture(const std::string& path, Canvas& canvas) {
     return false;
   }
   canvas.cells = korvel::art::screen_from_canvas(image.canvas, 0);
+  sauce = image.sauce;
   return true;
 }
 
@@ -113,11 +115,12 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
   if (!make_text(sources + "/" + slide.name + ".txt", text, window)) return false;
   std::string base = out + "/" + slide.name;
   Canvas picture = draw_picture(slide.picture, window);
+  korvel::art::Sauce sauce;
   if (slide.picture == Picture::imported &&
-      !import_picture(sources + "/" + slide.name + ".ans", picture))
+      !import_picture(sources + "/" + slide.name + ".ans", picture, sauce))
     return false;
   return write_file(base + ".DET", text) &&
-         write_file(base + ".DEB", background_file(picture.cells));
+         write_file(base + ".DEB", background_file(picture.cells, sauce));
 }
 
 // The slides as the show would take them from the folder, checked as

@@ -122,9 +122,9 @@ TEST_F(AnsiloveTest, TheDeckToolsExportsDrawAsTheSlide) {
                                                          std::string(every.begin(), every.end())));
   for (const std::string& slide : slides) {
     std::string deb = read_file(slide);
-    ASSERT_EQ(deb.size(), 4007u) << slide;
+    ASSERT_GE(deb.size(), 4007u) << slide;  // the art's SAUCE record may follow
     art::Screen screen;
-    std::copy(deb.begin() + 7, deb.end(), screen.begin());
+    std::copy(deb.begin() + 7, deb.begin() + 4007, screen.begin());
     art::ArtImage want;
     want.canvas = art::canvas_from_screen(screen);
     for (const char* extension : {".bin", ".xb"}) {

@@ -36,6 +36,10 @@ std::string every_byte_background() {
   return background([](int i) { return std::pair<int, int>{i & 0xFF, (i * 7 + i / 256) & 0xFF}; });
 }
 
+// Letter spacing 9 pixels, aspect ratio for legacy pixels: what only an
+// export can use.
+constexpr std::uint8_t nine_pixels_legacy = 0x04 | 0x08;
+
 std::string sauced(std::string body, std::uint8_t data_type, std::uint8_t file_type, int width,
                    std::uint8_t flags = 0) {
   art::Sauce sauce;
@@ -93,8 +97,8 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   write_file(dir / "wide.ans",
              sauced(std::string(100, 'w'), art::sauce_character, art::sauce_ansi, 100));
   write_file(dir / "pablo.ans", "\x1B[1;255;0;0tX");
-  write_file(dir / "signed.bin",
-             sauced(std::string(2 * 80 * 2, 'x'), art::sauce_binary_text, 40, 80));
+  write_file(dir / "signed.bin", sauced(std::string(2 * 80 * 2, 'x'), art::sauce_binary_text, 40,
+                                        80, nine_pixels_legacy));
   write_file(dir / "empty.ans", "");
   const RunCase cases[] = {
       {"an ANSI file",
@@ -170,6 +174,16 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   EXPECT_EQ(cell_of(read_file(dir / "wide.DEB"), 80, 1).first, 'w');
   EXPECT_EQ(cell_of(read_file(dir / "wide.DEB"), 1, 2).first, ' ');  // cut, not wrapped
   EXPECT_EQ(read_file(dir / "empty.DEB").size(), 4007u);
+  // What the record says of the picture stays after the cells, for the exports.
+  std::string signed_deb = read_file(dir / "signed.DEB");
+  ASSERT_GT(signed_deb.size(), 4007u);
+  EXPECT_EQ(signed_deb[4007], '\x1A');
+  art::Sauce kept = art::split_sauce(signed_deb).sauce;
+  EXPECT_EQ(art::split_sauce(signed_deb).body.size(), 4007u);
+  EXPECT_EQ(kept.title, "Harbour");
+  EXPECT_EQ(kept.author, "R\x94sti");
+  EXPECT_EQ(kept.comments, (std::vector<std::string>{"drawn for the \x1B[2J deck"}));
+  EXPECT_EQ(kept.flags, nine_pixels_legacy);
 }
 
 TEST(DeckImport, WritesWhatBit7MeansIntoTheSlidesText) {
@@ -224,6 +238,14 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   write_file(dir / "SLIDE.DET", "5,40,3,5,31,1,0\r\ntext\r\n");
   write_file(dir / "LONE.DEB", every_byte_background());
   write_file(dir / "SHORT.DEB", every_byte_background().substr(0, 4006));
+  art::Sauce imported;  // as korvel-deck import keeps it
+  imported.title = "Harbour";
+  imported.author = "R\x94sti";
+  imported.comments = {"first", "second"};
+  imported.flags = art::sauce_ice_colours | nine_pixels_legacy;
+  imported.font = "IBM VGA50";
+  write_file(dir / "KEPT.DEB", every_byte_background() + art::sauce_bytes(imported));
+  write_file(dir / "KEPT.DET", "5,40,3,5,31,0,0\r\ntext\r\n");
   const RunCase cases[] = {
       {"BinaryText", {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"}, 0, "(80 x 25, iCE colours)", ""},
       {"XBin", {"export", "DIR/SLIDE.DEB", "DIR/slide.XB"}, 0, "wrote", ""},
@@ -249,6 +271,7 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
        "must end in .ans, .bin or .xb"},
       {"one name only", {"export", "DIR/SLIDE.DEB"}, 2, "", "give SLIDE.DEB and OUT.ans"},
       {"help", {"export", "-h"}, 0, "iCE-colour flag", ""},
+      {"the art's own record", {"export", "DIR/KEPT.DEB", "DIR/kept.xb"}, 0, "(80 x 25)", ""},
   };
   for (const RunCase& c : cases) expect_run(dir, c);
 
@@ -275,6 +298,15 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   EXPECT_EQ(u16_at(record, 98), 25);
   EXPECT_EQ(record[105] & art::sauce_ice_colours, art::sauce_ice_colours);
   EXPECT_EQ(record.substr(106, 7), "IBM VGA");
+  // Everything the art's record said, but bit 7: that is the text file's to say.
+  art::Sauce kept = art::split_sauce(read_file(dir / "kept.xb")).sauce;
+  EXPECT_EQ(kept.title, "Harbour");
+  EXPECT_EQ(kept.author, "R\x94sti");
+  EXPECT_EQ(kept.comments, imported.comments);
+  EXPECT_EQ(kept.font, "IBM VGA50");
+  EXPECT_EQ(kept.flags, nine_pixels_legacy);
+  EXPECT_EQ(kept.data_type, art::sauce_xbin);
+  EXPECT_EQ(kept.tinfo[0], 80);
 }
 
 TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
