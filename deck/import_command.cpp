@@ -26,10 +26,9 @@ constexpr const char* import_usage =
     "  --det NAME.DET  sets field 6 of that text file (it must exist) to what attribute bit 7\n"
     "                  means in the art: 1 for iCE colours (a bright background), 0 for blinking\n"
     "The SAUCE title, author, group and comments are shown, and the record is kept after the\n"
-    "cells (the show does not read it) for korvel-deck export. Warnings: art wider than 80 "
-    "columns\n"
-    "(cut), 24-bit colours (the nearest of the 16 VGA colours), a font other than IBM VGA, and\n"
-    "what a slide cannot keep (an XBin palette or font).\n"
+    "cells (the show does not read it) for korvel-deck export.\n"
+    "Warnings: art wider than 80 columns (cut), 24-bit colours (the nearest of the 16 VGA\n"
+    "colours), a font other than IBM VGA, and what a slide cannot keep (an XBin palette or font).\n"
     "Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.\n";
 
 int fail(const std::string& text, int status) { return command_error("import", text, status); }
