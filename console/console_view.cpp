@@ -64,6 +64,7 @@ void apply_show_message(ConsoleShow& show, const ShowMessage& message, std::int6
       show.count = message.count;
       show.path = message.path;
       show.notes.clear();
+      show.has_page = false;  // until the new slide's page comes
       break;
     case ShowMessageKind::next:
       show.next_path = message.path;

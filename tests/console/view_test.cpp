@@ -71,6 +71,7 @@ TEST(ConsoleView, ANewSlideDropsTheOldNotesAndNamesAreMadeSafe) {
   apply_show_message(show, parse_show_message("slide 3 3 /d/\\x1B[2Jx\\x0Ay.DEB"), 0);
   const std::vector<std::string> screen = console_screen(show, 80, 10, 0, 0);
   EXPECT_EQ(screen[0], "Slide 3 of 3  \xef\xbf\xbd[2Jx\xef\xbf\xbdy.DEB");
+  EXPECT_EQ(screen[2], "Page -");  // the slide before's page is not this one's
   EXPECT_EQ(screen[5], "(no notes for this slide)");
   for (const std::string& row : screen) {
     for (char c : row) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << row;
