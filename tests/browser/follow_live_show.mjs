@@ -6,7 +6,7 @@
 // Exit status 1, with the reason, when the player never shows a slide, takes
 // the history slowly or follows the show by more than a second.
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { launchOptions } from './launch.mjs';
 
@@ -23,7 +23,7 @@ const followLimitMs = 1000;
 // The page counts the pixels itself, so no image library is needed here.
 async function cellColours(page, png) {
   return page.evaluate(
-    async (data, columns, rows) => {
+    async (data, columns, rows, blue, green) => {
       const bitmap = await createImageBitmap(await (await fetch(data)).blob());
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const context = canvas.getContext('2d');
@@ -37,7 +37,7 @@ async function cellColours(page, png) {
       for (let y = 0; y < height; y++) {
         for (let x = 0; x < width; x++) {
           const i = (y * width + x) * 4;
-          const k = near(i, 0, 0, 170) ? 1 : near(i, 0, 170, 0) ? 2 : 0;
+          const k = near(i, ...blue) ? 1 : near(i, ...green) ? 2 : 0;
           kind[y * width + x] = k;
           if (k === 0) continue;
           left = Math.min(left, x); right = Math.max(right, x);
@@ -63,7 +63,7 @@ async function cellColours(page, png) {
       }
       return lines;
     },
-    'data:image/png;base64,' + png.toString('base64'), 80, 25
+    'data:image/png;base64,' + png.toString('base64'), 80, 25, vgaBlue, vgaGreen
   );
 }
 
@@ -106,7 +106,9 @@ const describe = (cells) =>
   cells.join('\n');
 
 async function main() {
-  const browser = await puppeteer.launch(launchOptions());
+  const options = launchOptions();
+  const profile = options.args.find((a) => a.startsWith('--user-data-dir=')).split('=')[1];
+  const browser = await puppeteer.launch(options);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 560, deviceScaleFactor: 1 });
@@ -130,6 +132,7 @@ async function main() {
     if (next.taken > followLimitMs) throw new Error(`the next slide showed after ${next.taken} ms`);
   } finally {
     await browser.close();
+    rmSync(profile, { recursive: true, force: true });
   }
 }
 
