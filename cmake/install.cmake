@@ -1,5 +1,6 @@
-# The programs, their manual pages, the demo deck and the shell completion,
-# in the places GNUInstallDirs names (a package build sets the prefix).
+# The programs, their manual pages, the demo deck, the audience files and the
+# shell completion, in the places GNUInstallDirs names (a package build sets
+# the prefix).
 include(GNUInstallDirs)
 
 set(korvel_programs korvel korvel-headless)
@@ -14,6 +15,16 @@ endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/examples
         FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET")
+
+# The presenter console, and what an audience needs beside korvel: the tmux
+# setup for viewers on terminals and the page for viewers in browsers (the
+# player's own files come from npm, see the README).
+install(TARGETS korvel-console RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/man/korvel-console.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/audience/korvel-tmux.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience)
+install(FILES ${CMAKE_SOURCE_DIR}/audience/web/index.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience/web)
 
 # bash-completion loads a completion by the command's name: one script
 # serves all three programs.

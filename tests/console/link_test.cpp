@@ -117,6 +117,24 @@ TEST_F(ConsoleLink, OnlyChangesAreSent) {
   note_next_slide("/abs/A.DEB");
   console_link_update(pc_state().position);
   EXPECT_EQ(read_now(fd), "slide 3 3 /abs/C.DEB\nnext /abs/A.DEB\n");
+  note_page(5, 5, 50);  // the new slide's first page, alike the last slide's
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "page 5 5 50\n");
+  close(fd);
+}
+
+// A console that joins during a transition is not told the page of the
+// slide before.
+TEST_F(ConsoleLink, NoPageIsSentBeforeTheNewSlidesText) {
+  note_slide(1, 3, "/abs/B.DEB");
+  note_next_slide("/abs/C.DEB");
+  const int fd = join();
+  const std::string text = read_now(fd);
+  EXPECT_NE(text.find("slide 2 3 /abs/B.DEB\nnext /abs/C.DEB\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("page"), std::string::npos) << text;
+  note_page(0, 5, 50);
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "page 0 5 50\n");
   close(fd);
 }
 

@@ -23,7 +23,9 @@ for program in "${programs[@]}"; do
     [[ -f $prefix/$file ]] || fail "$file not installed"
   done
 done
-for file in share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DET; do
+for file in share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DET \
+  bin/korvel-console share/man/man1/korvel-console.1 share/korvel/audience/korvel-tmux.conf \
+  share/korvel/audience/web/index.html; do
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
 [[ $(ls "$prefix/share/korvel/examples" | wc -l) == $(ls "$source_dir/examples" | wc -l) ]] ||
