@@ -18,6 +18,9 @@
 #   blinking   a standing page with a blinking cell: it must wake for each
 #              blink phase, about 4.4 times a second
 #   scrolling  the text scrolls by itself, a line every 13 ticks
+#   console    (when KORVEL_CONSOLE names korvel-console) the standing case
+#              with --console and a presenter console joined in a second
+#              window: the show must cost what it costs without one
 set -eu
 export LC_ALL=C.UTF-8
 
@@ -86,6 +89,18 @@ wait_first_page() {
   exit 1
 }
 
+# A console in a second window, on the socket of $SHOW_OPTIONS; it draws
+# its clock every second, the show must not hear of it.
+join_console() {
+  tmx new-window -d -t idle:1 "$KORVEL_CONSOLE $DIR/console.sock"
+  for _ in $(seq 200); do
+    tmx capture-pane -p -t idle:1.0 2>/dev/null | grep -q '^Slide 1 of 1' && return 0
+    sleep 0.05
+  done
+  echo "idle_cpu.sh: the console never joined" >&2
+  exit 1
+}
+
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
@@ -102,13 +117,15 @@ measure() {
         n, ns / 1e6, ns / 1e7 / s, t, hz, w / s, b }'
 }
 
+# run_case NAME KEY...: the deck NAME, korvel started with $SHOW_OPTIONS.
 run_case() {
   local name=$1
   shift
   next_server "$name"
   tmx new-session -d -s idle -x 80 -y 25 \
-    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
+    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
   wait_first_page
+  [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"
   sleep 1
   measure "$name"
@@ -125,3 +142,7 @@ make_deck scrolling '\xb1\x1f'
 run_case standing End F9 "${slower[@]}"
 run_case blinking F9 "${slower[@]}"
 run_case scrolling "${faster[@]}"
+if [ -n "${KORVEL_CONSOLE:-}" ]; then
+  make_deck console '\xb1\x1f'
+  SHOW_OPTIONS="--console $DIR/console.sock " run_case console End F9 "${slower[@]}"
+fi

@@ -1,5 +1,6 @@
-# The programs, their manual pages, the demo deck and the shell completion,
-# in the places GNUInstallDirs names (a package build sets the prefix).
+# The programs, their manual pages, the demo deck, the audience files and the
+# shell completion, in the places GNUInstallDirs names (a package build sets
+# the prefix).
 include(GNUInstallDirs)
 
 set(korvel_programs korvel korvel-headless korvel-deck korvel-console)
@@ -12,6 +13,14 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/examples
         FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET")
 
+# What an audience needs beside korvel (the presenter console is among the
+# programs above): the tmux setup for viewers on terminals and the page for
+# viewers in browsers (the player's own files come from npm, see the README).
+install(FILES ${CMAKE_SOURCE_DIR}/audience/korvel-tmux.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience)
+install(FILES ${CMAKE_SOURCE_DIR}/audience/web/index.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience/web)
+
 # bash-completion loads a completion by the command's name: one script
 # serves every program.
 foreach(program ${korvel_programs})
@@ -20,8 +29,14 @@ foreach(program ${korvel_programs})
 endforeach()
 
 if(KORVEL_TESTS)
+  # The sanitizers' runtime keeps the names of the objects it checks.
+  if(KORVEL_SANITIZE)
+    set(korvel_paths_kept sanitized)
+  else()
+    set(korvel_paths_kept clean)
+  endif()
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
-                                ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+                                ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${korvel_paths_kept})
   set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)
   add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh
                                    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})

@@ -64,6 +64,7 @@ void apply_show_message(ConsoleShow& show, const ShowMessage& message, std::int6
       show.count = message.count;
       show.path = message.path;
       show.notes.clear();
+      show.has_page = false;  // until the new slide's page comes
       break;
     case ShowMessageKind::next:
       show.next_path = message.path;
@@ -112,7 +113,10 @@ std::vector<std::string> console_screen(const ConsoleShow& show, int width, int 
   std::vector<std::u32string> rows = heading(show, now_us, seconds_of_day);
   const std::u32string ruler(static_cast<std::size_t>(std::max(width, 0)), U'─');
   rows.push_back(ruler);
-  const int room = height - static_cast<int>(rows.size()) - 2;
+  // The keys' ruler and line go first when the notes would get no row.
+  const int below_footer = height - static_cast<int>(rows.size());
+  const bool footer = below_footer - 2 >= 1;
+  const int room = footer ? below_footer - 2 : below_footer;
   std::vector<std::u32string> notes = wrap_text(show.notes, width);
   if (show.index > 0 && notes.empty()) notes.push_back(U"(no notes for this slide)");
   // Notes that do not fit say so on their last row rather than end unseen.
@@ -123,8 +127,10 @@ std::vector<std::string> console_screen(const ConsoleShow& show, int width, int 
   for (int k = 0; k < room; ++k) {
     rows.push_back(k < static_cast<int>(notes.size()) ? notes[static_cast<std::size_t>(k)] : U"");
   }
-  rows.push_back(ruler);
-  rows.push_back(from_ascii(keys_line));
+  if (footer) {
+    rows.push_back(ruler);
+    rows.push_back(from_ascii(keys_line));
+  }
   std::vector<std::string> screen;
   for (int k = 0; k < height && k < static_cast<int>(rows.size()); ++k) {
     screen.push_back(to_utf8(cut_to_width(rows[static_cast<std::size_t>(k)], width)));

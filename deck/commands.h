@@ -10,7 +10,6 @@ struct DeckCommand {
   int (*run)(int argc, char** argv);
   const char* usage;  // one line: the arguments after the name
   const char* summary;
-  bool tells_more;  // takes --help itself; else korvel-deck prints usage and summary
 };
 
 // Every subcommand, in the order --help lists them.

@@ -26,12 +26,6 @@ bool asks_for_help(const char* word) {
   return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
 }
 
-// COMMAND --help for the commands that do not tell more themselves.
-int command_usage(const korvel::deck::DeckCommand& command) {
-  std::printf("Usage: korvel-deck %s %s\n%s\n", command.name, command.usage, command.summary);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,10 +37,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (int i = 0; i < deck_command_count; ++i) {
-    if (std::strcmp(name, deck_commands[i].name) != 0) continue;
-    if (argc >= 3 && asks_for_help(argv[2]) && !deck_commands[i].tells_more)
-      return command_usage(deck_commands[i]);
-    return deck_commands[i].run(argc - 1, argv + 1);
+    if (std::strcmp(name, deck_commands[i].name) == 0)
+      return deck_commands[i].run(argc - 1, argv + 1);
   }
   std::fprintf(stderr, "korvel-deck: unknown command '%s'\n", name);
   return usage(stderr, 2);

@@ -47,6 +47,9 @@ void note_slide(int index, int count, const char* background_path) {
   p.slide_index = index;
   p.slide_count = count;
   p.background_path = background_path;
+  // The new slide's page is not known until its text is drawn; the page it
+  // then draws counts as a change even when it matches the last slide's.
+  p.page_lines = -1;
   ++p.slide_changes;
 }
 

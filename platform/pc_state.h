@@ -39,7 +39,8 @@ struct MouseState {
 };
 
 // Where the show stands, as note_slide and note_page last said; `changes`
-// counts the notes, so a host can tell that something moved.
+// counts the notes, so a host can tell that something moved. page_lines is
+// -1 from a slide's note until its text draws its first page.
 struct ShowPosition {
   int slide_index = -1;
   int slide_count = 0;

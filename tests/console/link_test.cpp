@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "platform/pc.h"
@@ -91,7 +92,9 @@ TEST_F(ConsoleLink, TheSocketIsTheUsersAlone) {
 TEST_F(ConsoleLink, AConsoleThatJoinsLearnsWhereTheShowStands) {
   const int fd = join();
   const std::string text = read_now(fd);
-  const std::string cwd = getcwd(nullptr, 0);
+  char* here = getcwd(nullptr, 0);
+  const std::string cwd = here != nullptr ? here : "";
+  std::free(here);
   EXPECT_EQ(text.substr(0, 8), "hello 1 ");
   EXPECT_NE(
       text.find("\nslide 1 3 " + cwd + "/deck/A.DEB\nnext " + cwd + "/deck/B.DEB\npage 0 5 50\n"),
@@ -114,6 +117,24 @@ TEST_F(ConsoleLink, OnlyChangesAreSent) {
   note_next_slide("/abs/A.DEB");
   console_link_update(pc_state().position);
   EXPECT_EQ(read_now(fd), "slide 3 3 /abs/C.DEB\nnext /abs/A.DEB\n");
+  note_page(5, 5, 50);  // the new slide's first page, alike the last slide's
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "page 5 5 50\n");
+  close(fd);
+}
+
+// A console that joins during a transition is not told the page of the
+// slide before.
+TEST_F(ConsoleLink, NoPageIsSentBeforeTheNewSlidesText) {
+  note_slide(1, 3, "/abs/B.DEB");
+  note_next_slide("/abs/C.DEB");
+  const int fd = join();
+  const std::string text = read_now(fd);
+  EXPECT_NE(text.find("slide 2 3 /abs/B.DEB\nnext /abs/C.DEB\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("page"), std::string::npos) << text;
+  note_page(0, 5, 50);
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "page 0 5 50\n");
   close(fd);
 }
 

@@ -71,6 +71,7 @@ TEST(ConsoleView, ANewSlideDropsTheOldNotesAndNamesAreMadeSafe) {
   apply_show_message(show, parse_show_message("slide 3 3 /d/\\x1B[2Jx\\x0Ay.DEB"), 0);
   const std::vector<std::string> screen = console_screen(show, 80, 10, 0, 0);
   EXPECT_EQ(screen[0], "Slide 3 of 3  \xef\xbf\xbd[2Jx\xef\xbf\xbdy.DEB");
+  EXPECT_EQ(screen[2], "Page -");  // the slide before's page is not this one's
   EXPECT_EQ(screen[5], "(no notes for this slide)");
   for (const std::string& row : screen) {
     for (char c : row) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << row;
@@ -100,6 +101,28 @@ TEST(ConsoleView, NotesThatDoNotFitSaySo) {
   show.notes = U"1\n2\n3";
   screen = console_screen(show, 40, 10, 0, 0);
   EXPECT_EQ(screen[7], "3");
+}
+
+TEST(ConsoleView, OnAShortTerminalTheNotesComeBeforeTheKeys) {
+  TempDir dir;
+  ConsoleShow show = joined_show(dir, 0);
+  show.notes = U"1\n2\n3";
+  const struct {
+    int height;
+    std::vector<std::string> below_ruler;  // the rows under the heading's ruler
+  } cases[] = {
+      {5, {}},
+      {6, {"… (more no"}},
+      {7, {"1", "… (more no"}},
+      {8, {"… (more no", "──────────", "F5/F6 slid"}},
+      {10, {"1", "2", "3", "──────────", "F5/F6 slid"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> screen = console_screen(show, 10, c.height, 0, 0);
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(c.height)) << c.height;
+    EXPECT_EQ(std::vector<std::string>(screen.begin() + 5, screen.end()), c.below_ruler)
+        << c.height;
+  }
 }
 
 TEST(ConsoleView, TheEndIsNoted) {

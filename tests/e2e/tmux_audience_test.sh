@@ -88,11 +88,14 @@ done
   fail "clients: $(tmux -L "$TALK" list-clients -F '#{client_name} #{client_readonly}')"
 pass "three read-only viewers at 80x25, 100x30, 132x43 show the presenter's 80 x 25 cells"
 
-for size in "${VIEWERS[@]}"; do seat_keys "$size" F6 PageDown Escape; done
+# The show's keys, and tmux's own command prompt, which a read-only client
+# must not get to end the talk's server with.
+for size in "${VIEWERS[@]}"; do seat_keys "$size" F6 PageDown Escape C-b : kill-server Enter; done
 holds_for 1 "slide A, page 1, under the viewers' keys" \
   eval 'line_is 1 "$(full_row A)" && line_is 15 "$(footer_row A 1)"'
 [[ $(talk_size) == 80x25 ]] || fail "a viewer changed the window to $(talk_size)"
-pass "a viewer's F6, PgDn and Esc change nothing"
+tmux -L "$TALK" has-session -t talk 2>/dev/null || fail "a viewer ended the talk's server"
+pass "a viewer's F6, PgDn, Esc and kill-server change nothing"
 
 seat_keys presenter F6
 wait_slide B

@@ -203,7 +203,7 @@ void console_link_update(const ShowPosition& position) {
     link.sent_slide_changes = position.slide_changes;
   }
   if ((!link.sent_any || position.page_changes != link.sent_page_changes) &&
-      position.page_changes != 0) {
+      position.page_changes != 0 && position.page_lines >= 0) {
     send_to_client(page_line(position.top_line, position.page_lines, position.line_count));
     link.sent_page_changes = position.page_changes;
   }
