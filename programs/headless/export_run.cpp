@@ -112,9 +112,10 @@ bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
   if (options.snapshots.empty()) return true;
   if (!make_snapshot_folder(options.snapshots, error)) return false;
   const std::string& kinds = options.snapshot_formats;
-  const bool images = wants(kinds, "png") || wants(kinds, "html");
+  // An export is made from the kept snapshots after the run, as images are.
+  const bool keep = wants(kinds, "png") || wants(kinds, "html") || !options.export_kind.empty();
   virtual_write_snapshots_to(options.snapshots, SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")},
-                             images);
+                             keep);
   return true;
 }
 
