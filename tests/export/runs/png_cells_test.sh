@@ -31,3 +31,7 @@ printf '\x4e' | dd of="$cells" bs=1 seek=1 conv=notrunc status=none
 ! "$CHECK" png-cells "$RUN_DIR/first-8/png/02-02TOUR.png" "$cells" 8 >/dev/null 2>&1 ||
   fail "a changed cell still reads back"
 pass "names in slide order; a changed cell is seen"
+
+# The README's picture is what the export makes of the first slide.
+check same-image "$SOURCE/docs/slide.png" "$RUN_DIR/first-8/png/01-01WELCOM.png"
+pass "docs/slide.png is the first slide's export"
