@@ -2,6 +2,7 @@
 # libvterm it shows what tmux showed at each marker (the pane taken once the
 # marker is in the file) and, in every cell and colour, the headless
 # snapshot of the same slide.
+command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 source "$(dirname "$0")/../../e2e/lib.sh"
 CHECK=${KORVEL_EXPORT_CHECK:?}
 SOURCE=${KORVEL_SOURCE:?}
