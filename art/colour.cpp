@@ -4,6 +4,19 @@
 
 namespace korvel::art {
 
+std::string sgr_escape(int foreground, int background) {
+  std::string out = "\x1B[0;";
+  if (foreground & 8) out += "1;";
+  if (background >= 8) out += "5;";
+  out += '3';
+  out += static_cast<char>('0' + ansi_pc_colour[foreground & 7]);
+  if (background >= 0) {
+    out += ";4";
+    out += static_cast<char>('0' + ansi_pc_colour[background & 7]);
+  }
+  return out + 'm';
+}
+
 int nearest_pc_colour(int red, int green, int blue, int count) {
   int best = 0;
   long best_distance = -1;

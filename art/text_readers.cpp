@@ -2,24 +2,21 @@
 
 #include "art/pen.h"
 #include "art/readers.h"
+#include "art/text_codes.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel::art {
 namespace {
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The line rules every text-like format shares; false for a byte that is
 // drawn instead.
 bool layout_byte(Pen& pen, std::uint8_t byte) {
-  if (byte == '\n') pen_line_feed(pen);
-  else if (byte == '\t') pen_tab(pen);
-  else if (byte != '\r') return false;
+  if (byte == '\n')
+    pen_line_feed(pen);
+  else if (byte == '\t')
+    pen_tab(pen);
+  else if (byte != '\r')
+    return false;
   return true;
 }
 
@@ -46,15 +43,9 @@ std::size_t pcboard_code(std::string_view rest, Pen& pen) {
 bool utf8_to_cp437(std::string_view text, std::string& out, int& missing) {
   bool multibyte = false;
   for (std::size_t at = 0; at < text.size();) {
-    auto lead = static_cast<std::uint8_t>(text[at]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int i = 1; i < length; ++i) {
-      auto next = static_cast<std::uint8_t>(text[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
+    char32_t code = 0;
+    std::size_t length = decode_utf8(text.substr(at), code);
+    if (length == 0) return false;
     multibyte |= length > 1;
     int byte = cp437_from_unicode(code);
     if (byte < 0) ++missing;

@@ -23,14 +23,7 @@ std::string with_sauce(std::string body, Sauce& sauce, std::uint8_t data_type,
 }
 
 // A full rendition each time, so no state is carried from the cell before.
-std::string sgr_for(std::uint8_t attribute) {
-  std::string out = "\x1B[0;";
-  if (attribute & 0x08) out += "1;";
-  if (attribute & 0x80) out += "5;";
-  out += "3" + std::to_string(ansi_pc_colour[attribute & 7]) + ";4" +
-         std::to_string(ansi_pc_colour[(attribute >> 4) & 7]) + "m";
-  return out;
-}
+std::string sgr_for(std::uint8_t attribute) { return sgr_escape(attribute & 15, attribute >> 4); }
 
 std::uint8_t ans_character(std::uint8_t character, int& stand_ins) {
   for (const StandIn& stand_in : ans_stand_ins) {
@@ -75,7 +68,8 @@ void compress_row(const Canvas& canvas, int row, std::string& out) {
     } else if (attributes >= 3 || characters >= 3) {
       bool by_attribute = attributes >= characters;
       int length = by_attribute ? attributes : characters;
-      out += static_cast<char>((by_attribute ? xbin_same_attribute : xbin_same_character) | (length - 1));
+      out += static_cast<char>((by_attribute ? xbin_same_attribute : xbin_same_character) |
+                               (length - 1));
       out += static_cast<char>(by_attribute ? first.attribute : first.character);
       for (int i = 0; i < length; ++i) {
         Cell cell = cell_at(canvas, at + i, row);
@@ -136,7 +130,8 @@ std::string write_xbin(const Canvas& canvas, Sauce sauce) {
   append_u16(out, static_cast<unsigned>(canvas.width));
   append_u16(out, static_cast<unsigned>(canvas.height));
   out += static_cast<char>(16);
-  out += static_cast<char>(xbin_compressed | (sauce.flags & sauce_ice_colours ? xbin_non_blink : 0));
+  out +=
+      static_cast<char>(xbin_compressed | (sauce.flags & sauce_ice_colours ? xbin_non_blink : 0));
   for (int row = 0; row < canvas.height; ++row) compress_row(canvas, row, out);
   return with_sauce(out, sauce, sauce_xbin, 0, canvas);
 }

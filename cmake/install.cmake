@@ -23,7 +23,13 @@ foreach(program ${korvel_programs})
 endforeach()
 
 if(KORVEL_TESTS)
+  # The sanitizers' runtime keeps the names of the objects it checks.
+  if(KORVEL_SANITIZE)
+    set(korvel_paths_kept sanitized)
+  else()
+    set(korvel_paths_kept clean)
+  endif()
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
-                                ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+                                ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${korvel_paths_kept})
   set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)
 endif()

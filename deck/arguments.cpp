@@ -1,11 +1,12 @@
 #include "deck/arguments.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace korvel::deck {
 
-bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count,
-                     Arguments& out, std::string& error) {
+bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count, Arguments& out,
+                     std::string& error) {
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
@@ -16,6 +17,10 @@ bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_co
     if (word == "--") {
       options_end = true;
       continue;
+    }
+    if (word == "--help" || word == "-h") {
+      out.help = true;
+      return true;
     }
     const OptionSpec* spec = nullptr;
     for (int s = 0; s < spec_count; ++s) {
@@ -40,6 +45,16 @@ const std::string* option_value(const Arguments& arguments, const char* name) {
     if (option == name) value = &given;
   }
   return value;
+}
+
+int command_error(const char* command, const std::string& text, int status) {
+  std::fprintf(stderr, "korvel-deck %s: %s\n", command, text.c_str());
+  return status;
+}
+
+int command_help(const char* usage) {
+  std::fputs(usage, stdout);
+  return 0;
 }
 
 }  // namespace korvel::deck

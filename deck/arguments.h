@@ -12,16 +12,23 @@ struct OptionSpec {
 };
 
 struct Arguments {
+  bool help = false;  // --help or -h was given: the rest is not read
   std::vector<std::string> words;
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
 
 // False with the reason for an unknown option or a missing value. "--"
-// ends the options.
-bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count,
-                     Arguments& out, std::string& error);
+// ends the options; --help or -h ends the reading.
+bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count, Arguments& out,
+                     std::string& error);
 
 // The value of an option, or null when it was not given (the last one wins).
 const std::string* option_value(const Arguments& arguments, const char* name);
+
+// "korvel-deck COMMAND: text" on standard error; returns the status.
+int command_error(const char* command, const std::string& text, int status);
+
+// A command's usage text on standard output, for --help; returns 0.
+int command_help(const char* usage);
 
 }  // namespace korvel::deck

@@ -1,21 +1,30 @@
 // korvel-deck export SLIDE.DEB OUT.ans|.bin|.xb
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "art/writers.h"
+#include "deck/arguments.h"
 #include "deck/art_commands.h"
 #include "deck/file_io.h"
 #include "deck/slide_files.h"
+#include "show/collect.h"
 
 namespace korvel::deck {
 namespace {
 
-int fail(const std::string& text, int status) {
-  std::fprintf(stderr, "korvel-deck export: %s\n", text.c_str());
-  return status;
-}
+constexpr const char* export_usage =
+    "Usage: korvel-deck export SLIDE.DEB OUT.ans|OUT.bin|OUT.xb\n"
+    "Writes a slide's background for the ANSI-art editors (Moebius, PabloDraw, icy_draw) as ANSI\n"
+    "art, BinaryText or XBin, with a SAUCE record: 80 x 25, what the art's own record said when\n"
+    "korvel-deck import kept it in the slide (else the slide's name as the title and the font\n"
+    "IBM VGA), and the iCE-colour flag from field 6 of the slide's text file (NAME.DET).\n"
+    "Warnings: no text file beside the slide (bit 7 is written as blinking); in .ans, cells\n"
+    "holding 09 0A 0D 1A or 1B, which an .ANS file reads as a tab, a line end, its end and an\n"
+    "escape: they keep their colours and are written as F8 08 0E 10 11.\n"
+    "Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.\n";
+
+int fail(const std::string& text, int status) { return command_error("export", text, status); }
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -23,50 +32,63 @@ std::string lower(std::string text) {
 }
 
 // Bit 7 of the slide means what field 6 of its text file says; without a
-// text file beside it, it blinks, as in the show.
+// text file the show reads beside it, it blinks, as in the show.
 bool bright_background(const std::string& slide) {
-  std::filesystem::path base(slide);
   SlideHeader header;
-  for (const char* extension : {".DET", ".det", ".Det"}) {
-    std::filesystem::path text = base;
-    text.replace_extension(extension);
-    if (read_text_header(text.string(), header)) return header.bright_background != 0;
-  }
-  std::fprintf(stderr, "warning: no text file beside %s: attribute bit 7 is written as blinking\n",
+  if (read_text_header(text_path_for(slide), header)) return header.bright_background != 0;
+  std::fprintf(stderr,
+               "warning: no text file the show reads beside %s: attribute bit 7 is written as "
+               "blinking\n",
                slide.c_str());
   return false;
 }
 
+// What the art's record said of the picture, kept in the background by
+// korvel-deck import; a record of the slide's name and the VGA font when
+// there is none.
+art::Sauce record_for(const std::string& slide) {
+  std::string bytes, error;
+  art::Sauce sauce;
+  if (read_whole_file(slide, bytes, error)) sauce = background_sauce(bytes);
+  if (sauce.title.empty()) sauce.title = file_stem(slide).substr(0, 35);
+  if (sauce.font.empty()) sauce.font = "IBM VGA";
+  return sauce;
+}
+
 void warn_stand_ins(int stand_ins) {
   if (stand_ins == 0) return;
-  std::fprintf(stderr,
-               "warning: %d cells hold characters an .ANS file cannot (09 0A 0D 1A 1B, read as tab, "
-               "line end, end of file and escape): written as F8 08 0E 10 11 (° ◘ ♫ ► ◄)\n",
-               stand_ins);
+  std::fprintf(
+      stderr,
+      "warning: %d cells hold characters an .ANS file cannot (09 0A 0D 1A 1B, read as tab, "
+      "line end, end of file and escape): written as F8 08 0E 10 11 (° ◘ ♫ ► ◄)\n",
+      stand_ins);
 }
 
 }  // namespace
 
 int export_command(int argc, char** argv) {
-  if (argc != 3 || argv[1][0] == '-') return fail("give SLIDE.DEB and OUT.ans, OUT.bin or OUT.xb", 2);
-  std::string slide = argv[1], out = argv[2], extension = lower(file_extension(out));
+  Arguments arguments;
+  std::string error;
+  if (!parse_arguments(argc, argv, nullptr, 0, arguments, error)) return fail(error, 2);
+  if (arguments.help) return command_help(export_usage);
+  if (arguments.words.size() != 2) return fail("give SLIDE.DEB and OUT.ans, OUT.bin or OUT.xb", 2);
+  std::string slide = arguments.words[0], out = arguments.words[1];
+  std::string extension = lower(file_extension(out));
   if (extension != ".ans" && extension != ".bin" && extension != ".xb")
     return fail(out + ": the name must end in .ans, .bin or .xb", 2);
   art::Screen screen;
   if (!read_background(slide, screen))
     return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
   art::Canvas canvas = art::canvas_from_screen(screen);
-  art::Sauce sauce;
-  sauce.title = file_stem(slide).substr(0, 35);
-  sauce.font = "IBM VGA";
-  sauce.flags = bright_background(slide) ? art::sauce_ice_colours : 0;
+  art::Sauce sauce = record_for(slide);
+  sauce.flags = (sauce.flags & ~art::sauce_ice_colours) |
+                (bright_background(slide) ? art::sauce_ice_colours : 0);
   std::string bytes;
   int stand_ins = 0;
   if (extension == ".ans") bytes = art::write_ans(canvas, sauce, stand_ins);
   if (extension == ".bin") bytes = art::write_bin(canvas, sauce);
   if (extension == ".xb") bytes = art::write_xbin(canvas, sauce);
   warn_stand_ins(stand_ins);
-  std::string error;
   if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
   std::printf("wrote %s (80 x 25%s)\n", out.c_str(),
               sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");

@@ -4,34 +4,26 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
-#include "platform/terminal/codec/cp437.h"
+#include "platform/pc.h"
+#include "slides/background.h"
 
 namespace korvel::deck {
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
-  std::error_code code;
-  if (!std::filesystem::is_regular_file(path, code)) {
-    error = code ? code.message() : "not a regular file";
+  std::vector<std::uint8_t> read;
+  FileStatus status = read_file(path.c_str(), max_input_bytes, -1, read, true);
+  if (status == FileStatus::too_large) {
+    error = "it is bigger than " + std::to_string(max_input_bytes >> 20) + " MB";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = std::strerror(errno);
+  if (status != FileStatus::ok) {
+    error = file_status_text(status);
     return false;
   }
-  bytes.clear();
-  char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > max_input_bytes) {
-      error = "it is bigger than " + std::to_string(max_input_bytes >> 20) + " MB";
-      return false;
-    }
-  }
-  if (file.bad()) error = "read error";
-  return !file.bad();
+  bytes.assign(read.begin(), read.end());
+  return true;
 }
 
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error) {
@@ -42,18 +34,32 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
   return static_cast<bool>(file);
 }
 
+std::string background_file(const art::Screen& cells, const art::Sauce& sauce) {
+  std::string bytes(std::begin(bsave_header), std::end(bsave_header));
+  bytes.append(cells.begin(), cells.end());
+  if (!sauce.present) return bytes;
+  // No SAUCE type names a screen image with its BSAVE header: the type is
+  // left at none, and the size says what the cells are.
+  art::Sauce kept = sauce;
+  kept.data_type = kept.file_type = 0;
+  kept.tinfo[0] = art::screen_columns;
+  kept.tinfo[1] = art::screen_rows;
+  kept.tinfo[2] = kept.tinfo[3] = 0;
+  kept.file_size = static_cast<std::uint32_t>(bytes.size());
+  return bytes + art::sauce_bytes(kept);
+}
+
+art::Sauce background_sauce(std::string_view background_file) {
+  if (background_file.size() <= background_file_size) return {};
+  return art::split_sauce(background_file).sauce;
+}
+
 std::string file_stem(const std::string& path) {
   return std::filesystem::path(path).stem().string();
 }
 
 std::string file_extension(const std::string& path) {
   return std::filesystem::path(path).extension().string();
-}
-
-std::string printable(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) out += cp437_utf8(static_cast<std::uint8_t>(c));
-  return out;
 }
 
 }  // namespace korvel::deck

@@ -1,24 +1,36 @@
 // Whole files in and out, for the art files and the files the tool writes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "art/import.h"
 
 namespace korvel::deck {
 
 // The biggest art or source file read: far beyond any screen's worth.
 inline constexpr std::size_t max_input_bytes = 64u << 20;
 
-// False with the reason (as strerror says it) when the file cannot be read.
+// False with the reason when the path is not a regular file the tool can
+// read whole (a FIFO or a device is refused, as the show refuses them).
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& error);
+// False with the reason (as strerror says it) when the file cannot be written.
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error);
+
+// The bytes of a background file holding these cells: the screen-image
+// header, then the 4000 bytes. When the art had a SAUCE record, a record
+// follows them with what it says of the picture (title, author, group, date,
+// comments, letter spacing, aspect ratio, font), so that korvel-deck export
+// gives it back to the editors; the show reads only the first 4007 bytes.
+std::string background_file(const art::Screen& cells, const art::Sauce& sauce = {});
+
+// The record a background file carries after its cells; not present when it
+// has none.
+art::Sauce background_sauce(std::string_view background_file);
 
 // "dir/name.ans" -> "name"; "dir/name.ans" -> ".ans".
 std::string file_stem(const std::string& path);
 std::string file_extension(const std::string& path);
-
-// Text for the terminal from code page 437 bytes (titles, authors, comments):
-// every byte as its glyph, so none can act as a control byte.
-std::string printable(std::string_view cp437);
 
 }  // namespace korvel::deck

@@ -6,6 +6,7 @@
 #include "deck/arguments.h"
 #include "deck/art_commands.h"
 #include "deck/file_io.h"
+#include "deck/slide_check.h"
 #include "deck/slide_files.h"
 #include "deck/text_source.h"
 
@@ -14,23 +15,37 @@ namespace {
 
 constexpr OptionSpec import_options[] = {{"-o", true}, {"--row", true}, {"--det", true}};
 
-int fail(const std::string& text, int status) {
-  std::fprintf(stderr, "korvel-deck import: %s\n", text.c_str());
-  return status;
-}
+constexpr const char* import_usage =
+    "Usage: korvel-deck import ART [-o NAME.DEB] [--row N] [--det NAME.DET]\n"
+    "Reads a picture drawn in an ANSI-art editor and writes it as an 80 x 25 background.\n"
+    "Formats: .ANS (.ICE), .BIN, .XB, .ADF, .IDF, .PCB, and plain text (.TXT .ASC .NFO .DIZ) in\n"
+    "UTF-8 or code page 437; the format is taken from the SAUCE record, then from the name's\n"
+    "extension, then from the content. Cells the art leaves empty are blanks, grey on black.\n"
+    "  -o NAME.DEB     the background written (default: the art's name with .DEB, in this folder)\n"
+    "  --row N         the art's first row shown (default 1), for art taller than 25 rows\n"
+    "  --det NAME.DET  sets field 6 of that text file (it must exist) to what attribute bit 7\n"
+    "                  means in the art: 1 for iCE colours (a bright background), 0 for blinking\n"
+    "The SAUCE title, author, group and comments are shown, and the record is kept after the\n"
+    "cells (the show does not read it) for korvel-deck export.\n"
+    "Warnings: art wider than 80 columns (cut), 24-bit colours (the nearest of the 16 VGA\n"
+    "colours), a font other than IBM VGA, and what a slide cannot keep (an XBin palette or font).\n"
+    "Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.\n";
+
+int fail(const std::string& text, int status) { return command_error("import", text, status); }
 
 void tell_about(const std::string& path, const art::ArtImage& image) {
   std::printf("%s: %s, %d x %d cells\n", path.c_str(), art::format_name(image.format),
               image.canvas.width, image.canvas.height);
   const art::Sauce& sauce = image.sauce;
-  if (!sauce.title.empty()) std::printf("  title: %s\n", printable(sauce.title).c_str());
-  if (!sauce.author.empty()) std::printf("  author: %s\n", printable(sauce.author).c_str());
-  if (!sauce.group.empty()) std::printf("  group: %s\n", printable(sauce.group).c_str());
+  if (!sauce.title.empty()) std::printf("  title: %s\n", printable(as_shown(sauce.title)).c_str());
+  if (!sauce.author.empty())
+    std::printf("  author: %s\n", printable(as_shown(sauce.author)).c_str());
+  if (!sauce.group.empty()) std::printf("  group: %s\n", printable(as_shown(sauce.group)).c_str());
   for (const std::string& line : sauce.comments)
-    std::printf("  comment: %s\n", printable(line).c_str());
+    std::printf("  comment: %s\n", printable(as_shown(line)).c_str());
   if (!sauce.font.empty() && !sauce.font.starts_with("IBM VGA"))
     std::fprintf(stderr, "warning: it was drawn for the font '%s': the slide shows the VGA font\n",
-                 printable(sauce.font).c_str());
+                 printable(as_shown(sauce.font)).c_str());
   for (const std::string& warning : image.warnings)
     std::fprintf(stderr, "warning: %s\n", warning.c_str());
   if (image.canvas.width > art::screen_columns)
@@ -48,7 +63,9 @@ int first_row(const Arguments& arguments, const art::ArtImage& image) {
                 ? std::stoi("0" + *row)
                 : 0;
     if (first < 1 || first > std::max(height, 1))
-      return fail("--row " + *row + ": give a row from 1 to " + std::to_string(std::max(height, 1)), 2), -1;
+      return fail("--row " + *row + ": give a row from 1 to " + std::to_string(std::max(height, 1)),
+                  2),
+             -1;
   }
   if (height > art::screen_rows)
     std::printf("  it is %d rows tall: rows %d to %d are taken (--row N picks the first)\n", height,
@@ -61,18 +78,19 @@ int write_bright_flag(const std::string& path, bool ice) {
   std::string bytes, error;
   SlideHeader header;
   if (!read_text_header(path, header) || !read_whole_file(path, bytes, error))
-    return fail(path + ": the show cannot read it as a text file (make it with korvel-deck text)", 1);
-  if (!set_header_field(bytes, 6, ice ? 1 : 0)) return fail(path + ": its header has no field 6", 1);
+    return fail(path + ": the show cannot read it as a text file (make it with korvel-deck text)",
+                1);
+  if (!set_header_field(bytes, 6, ice ? 1 : 0))
+    return fail(path + ": its header has no field 6", 1);
   if (!write_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
   std::printf("  %s: field 6 (bright background) set to %d\n", path.c_str(), ice ? 1 : 0);
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen) {
-  std::string bytes(std::begin(bsave_header_bytes), std::end(bsave_header_bytes));
-  bytes.append(screen.begin(), screen.end());
+int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce) {
   std::string error;
-  if (!write_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
+  if (!write_whole_file(path, background_file(screen, sauce), error))
+    return fail(path + ": " + error, 1);
   std::printf("  wrote %s\n", path.c_str());
   return 0;
 }
@@ -83,12 +101,14 @@ int import_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, bytes;
   if (!parse_arguments(argc, argv, import_options, 3, arguments, error)) return fail(error, 2);
+  if (arguments.help) return command_help(import_usage);
   if (arguments.words.size() != 1) return fail("give one art file (korvel-deck --help)", 2);
   const std::string& path = arguments.words[0];
   if (!read_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
   art::ArtImage image = art::import_art(bytes, file_extension(path));
   if (!image.error.empty())
-    return fail(path + ": not readable as " + art::format_name(image.format) + ": " + image.error, 1);
+    return fail(path + ": not readable as " + art::format_name(image.format) + ": " + image.error,
+                1);
   tell_about(path, image);
   int first = first_row(arguments, image);
   if (first < 0) return 2;
@@ -96,7 +116,7 @@ int import_command(int argc, char** argv) {
     std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
   const std::string* output = option_value(arguments, "-o");
   int status = write_background(output ? *output : file_stem(path) + ".DEB",
-                                art::screen_from_canvas(image.canvas, first));
+                                art::screen_from_canvas(image.canvas, first), image.sauce);
   const std::string* det = option_value(arguments, "--det");
   if (status == 0 && det != nullptr) status = write_bright_flag(*det, image.ice);
   if (status == 0 && det == nullptr && image.ice)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "deck/text_check.h"
+#include "platform/terminal/codec/cp437.h"
 #include "show/collect.h"
 #include "slides/background.h"
 #include "slides/load_reason.h"
@@ -106,6 +107,12 @@ std::string printable(const std::string& text, std::size_t longest) {
     ++at;
   }
   return out;
+}
+
+std::string as_shown(std::string_view cp437) {
+  std::string shown;
+  for (char byte : cp437) shown += cp437_utf8(static_cast<std::uint8_t>(byte));
+  return shown;
 }
 
 std::string format_finding(const Finding& finding) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/terminal/codec/cp437.h"
 #include "render/render_line.h"
 
 namespace korvel::deck {
@@ -91,12 +90,6 @@ bool looks_like_utf8(std::string_view bytes, std::size_t& at) {
     if (lead >= 0xC2 && lead <= 0xF4 && (next & 0xC0) == 0x80) return true;
   }
   return false;
-}
-
-std::string as_shown(std::string_view bytes) {
-  std::string shown;
-  for (char byte : bytes) shown += cp437_utf8(static_cast<std::uint8_t>(byte));
-  return shown;
 }
 
 void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint8_t* bytes) {

@@ -6,6 +6,7 @@
 #include "deck/arguments.h"
 #include "deck/art_commands.h"
 #include "deck/file_io.h"
+#include "deck/slide_check.h"
 #include "deck/slide_files.h"
 #include "deck/text_source.h"
 
@@ -14,10 +15,27 @@ namespace {
 
 constexpr OptionSpec text_options[] = {{"--window", true}, {"--colour", true}, {"--bright", false}};
 
-int fail(const std::string& text, int status) {
-  std::fprintf(stderr, "korvel-deck text: %s\n", text.c_str());
-  return status;
-}
+constexpr const char* text_usage =
+    "Usage: korvel-deck text SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] "
+    "[--bright]\n"
+    "Compiles a readable source in UTF-8 into a slide's text file in code page 437: the header\n"
+    "line first (unless --window gives it), then the text, each line ended by CR LF. In the\n"
+    "source, \\e is the escape byte that starts a colour sequence (\\e[1;33m), \\xHH the byte\n"
+    "HH, \\\\ a backslash, \\c{yellow} or \\c{white on blue} a colour by name, \\c{reset} \\e[0m;\n"
+    "a line starting with // is a note and is left out.\n"
+    "  --window TOP,LEFT,LINES,WIDTH  writes the header line: the window's first row and column\n"
+    "                                 (from 1), its rows and columns; the source is all text\n"
+    "  --colour ATTR                  field 5, the text's colour: 0-255 or a name ('yellow on\n"
+    "                                 blue'; black blue green cyan red magenta brown grey\n"
+    "                                 darkgrey lightblue lightgreen lightcyan lightred\n"
+    "                                 lightmagenta yellow white)\n"
+    "  --bright                       field 6 = 1: attribute bit 7 is a bright background\n"
+    "A character without a code page 437 form is an error naming its line and column. The file\n"
+    "written is checked as korvel-deck check checks it, and its warnings are shown.\n"
+    "Exit status: 0 written, 1 the source has errors or a file cannot be read or written, 2 a\n"
+    "usage error.\n";
+
+int fail(const std::string& text, int status) { return command_error("text", text, status); }
 
 // "TOP,LEFT,LINES,WIDTH" as the header's first four fields (lines, width,
 // top, left); empty when it is not four numbers.
@@ -60,12 +78,23 @@ bool apply_options(const Arguments& arguments, std::string& bytes, std::string& 
   return true;
 }
 
+// What korvel-deck check would say of the file written.
+int report_check(const std::string& out, const std::string& bytes) {
+  bool errors = false;
+  for (const Finding& finding : check_text_bytes(out, bytes)) {
+    std::fprintf(stderr, "%s\n", format_finding(finding).c_str());
+    errors = errors || finding.severity == Severity::error;
+  }
+  return errors ? 1 : 0;
+}
+
 }  // namespace
 
 int text_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, source, header, bytes;
   if (!parse_arguments(argc, argv, text_options, 3, arguments, error)) return fail(error, 2);
+  if (arguments.help) return command_help(text_usage);
   if (arguments.words.size() != 2) return fail("give SOURCE and OUT.DET (korvel-deck --help)", 2);
   const std::string& in = arguments.words[0];
   const std::string& out = arguments.words[1];
@@ -86,7 +115,7 @@ int text_command(int argc, char** argv) {
   if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
   std::printf("wrote %s: window of %d lines x %d columns at row %d, column %d\n", out.c_str(),
               parsed.page_lines, parsed.line_width, parsed.top_row, parsed.left_column);
-  return 0;
+  return report_check(out, bytes);
 }
 
 }  // namespace korvel::deck

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "art/colour.h"
+#include "art/text_codes.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel::deck {
@@ -9,17 +11,10 @@ namespace korvel::deck {
 namespace {
 
 constexpr const char* colour_names[16] = {
-    "black",    "blue",      "green",      "cyan",      "red",      "magenta",
-    "brown",    "grey",      "darkgrey",   "lightblue", "lightgreen", "lightcyan",
-    "lightred", "lightmagenta", "yellow",  "white",
+    "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+    "brown",    "grey",         "darkgrey", "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightmagenta", "yellow",   "white",
 };
-
-int hex_value(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
 
 // NUL ends a stored line, LF starts a new one, CR is dropped and Ctrl-Z ends
 // the whole file, so none of them can stand inside a line of text.
@@ -53,13 +48,7 @@ bool colour_escape(std::string_view name, std::string& bytes) {
   int foreground = colour_number(trimmed(name.substr(0, on)));
   int background = on == std::string_view::npos ? -1 : colour_number(trimmed(name.substr(on + 4)));
   if (foreground < 0 || (on != std::string_view::npos && background < 0)) return false;
-  constexpr char ansi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-  bytes = "\x1B[0;";
-  if (foreground & 8) bytes += "1;";
-  if (background >= 8) bytes += "5;";
-  bytes += std::string("3") + ansi[foreground & 7];
-  if (background >= 0) bytes += std::string(";4") + ansi[background & 7];
-  bytes += 'm';
+  bytes = art::sgr_escape(foreground, background);
   return true;
 }
 
@@ -76,7 +65,7 @@ std::size_t expand_one(std::string_view rest, std::string& bytes) {
       return 2;
     case 'x': {
       if (rest.size() < 4) return 0;
-      int high = hex_value(rest[2]), low = hex_value(rest[3]);
+      int high = art::hex_digit(rest[2]), low = art::hex_digit(rest[3]);
       if (high < 0 || low < 0) return 0;
       bytes = std::string(1, static_cast<char>(high * 16 + low));
       return 4;
@@ -91,25 +80,10 @@ std::size_t expand_one(std::string_view rest, std::string& bytes) {
   }
 }
 
-// The UTF-8 character at the start of `rest` and its length; 0 when it is
-// not well formed.
-std::size_t decode_utf8(std::string_view rest, char32_t& code) {
-  auto lead = static_cast<std::uint8_t>(rest[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || length > rest.size()) return 0;
-  code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<std::uint8_t>(rest[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = code << 6 | (next & 0x3F);
-  }
-  return length;
-}
-
 // A character written as itself: its code page 437 byte.
 bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std::string& error) {
   char32_t code = 0;
-  taken = decode_utf8(rest, code);
+  taken = art::decode_utf8(rest, code);
   if (taken == 0) {
     error = "is not UTF-8";
     return false;
@@ -128,7 +102,8 @@ bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std
   return true;
 }
 
-bool expand_escape(std::string_view rest, std::size_t& taken, std::string& bytes, std::string& error) {
+bool expand_escape(std::string_view rest, std::size_t& taken, std::string& bytes,
+                   std::string& error) {
   taken = expand_one(rest, bytes);
   if (taken == 0) {
     error = "unknown notation (use \\e, \\xHH, \\\\ or \\c{COLOUR})";

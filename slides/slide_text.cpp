@@ -114,13 +114,27 @@ struct Chunk {
   bool ends_in_line_feed;
 };
 
-// The common line, found with memchr: a line feed within `limit` bytes, no
-// NUL before it and no carriage return but the one right before it. False
-// (and nothing read) for any other.
+// Plain text taken whole with memchr and memcpy: `limit` bytes (or up to the
+// end) holding no NUL, carriage return or line feed, or a line feed within
+// them with no NUL before it and no carriage return but the one right before
+// it. False (and nothing read) for any other.
 bool read_plain_chunk(TextReader& reader, std::size_t limit, std::uint8_t* out, Chunk& chunk) {
-  const std::size_t span = std::min(limit, static_cast<std::size_t>(reader.end - reader.at));
-  const auto* feed = static_cast<const std::uint8_t*>(std::memchr(reader.at, '\n', span));
-  if (!feed) return false;
+  if (limit == 0) return false;
+  const auto left = static_cast<std::size_t>(reader.end - reader.at);
+  const std::size_t span = std::min(limit, left);
+  // A carriage return is not counted, so the line feed after one may stand
+  // a byte past the limit.
+  const auto* feed =
+      static_cast<const std::uint8_t*>(std::memchr(reader.at, '\n', std::min(limit + 1, left)));
+  if (feed && feed == reader.at + limit && feed[-1] != '\r') feed = nullptr;
+  if (!feed) {
+    if (span == 0 || std::memchr(reader.at, 0, span) || std::memchr(reader.at, '\r', span))
+      return false;
+    if (out) std::memcpy(out, reader.at, span);
+    chunk = Chunk{span, span, false};
+    reader.at += span;
+    return true;
+  }
   std::size_t before = static_cast<std::size_t>(feed - reader.at);
   if (std::memchr(reader.at, 0, before)) return false;
   const auto* cr = static_cast<const std::uint8_t*>(std::memchr(reader.at, '\r', before));

@@ -7,18 +7,15 @@
 //
 // The output depends on nothing but the sources, so a run gives the same
 // bytes every time.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "art/import.h"
+#include "deck/file_io.h"
 #include "deck/slide_check.h"
 #include "deck/text_source.h"
-#include "slides/background.h"
 #include "slides/slide_text.h"
 #include "tools/deck_canvas.h"
 #include "tools/deck_designs.h"
@@ -26,7 +23,6 @@
 namespace {
 
 using namespace korvel::deck;
-using korvel::bsave_header;
 
 enum class Picture { welcome, tour, brief, colours, bright, blink, formats, end, imported };
 
@@ -66,49 +62,40 @@ Canvas draw_picture(Picture picture, Window window) {
   return Canvas{};
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+bool read_source(const std::string& path, std::string& out) {
+  std::string error;
+  if (read_whole_file(path, out, error)) return true;
+  std::fprintf(stderr, "make_demo_deck: %s: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
 bool write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) std::fprintf(stderr, "make_demo_deck: cannot write %s\n", path.c_str());
-  return static_cast<bool>(file);
+  std::string error;
+  if (write_whole_file(path, bytes, error)) return true;
+  std::fprintf(stderr, "make_demo_deck: cannot write %s: %s\n", path.c_str(), error.c_str());
+  return false;
 }
 
-std::string background_bytes(const Canvas& canvas) {
-  std::string bytes(std::begin(bsave_header), std::end(bsave_header));
-  bytes.append(canvas.cells.begin(), canvas.cells.end());
-  return bytes;
-}
-
-// A background drawn in an art editor, as korvel-deck import reads it.
-bool import_picture(const std::string& path, Canvas& canvas) {
+// A background drawn in an art editor, as korvel-deck import reads it, and
+// its SAUCE record.
+bool import_picture(const std::string& path, Canvas& canvas, korvel::art::Sauce& sauce) {
   std::string bytes;
-  korvel::art::ArtImage image;
-  if (read_file(path, bytes)) image = korvel::art::import_art(bytes, ".ans");
-  if (bytes.empty() || !image.error.empty()) {
-    std::fprintf(stderr, "make_demo_deck: cannot import %s %s\n", path.c_str(),
+  if (!read_source(path, bytes)) return false;
+  korvel::art::ArtImage image = korvel::art::import_art(bytes, ".ans");
+  if (!image.error.empty()) {
+    std::fprintf(stderr, "make_demo_deck: cannot import %s: %s\n", path.c_str(),
                  image.error.c_str());
     return false;
   }
-  korvel::art::Screen screen = korvel::art::screen_from_canvas(image.canvas, 0);
-  std::copy(screen.begin(), screen.end(), canvas.cells.begin());
+  canvas.cells = korvel::art::screen_from_canvas(image.canvas, 0);
+  sauce = image.sauce;
   return true;
 }
 
 // The text from its source, and the window its header places.
 bool make_text(const std::string& source_path, std::string& bytes, Window& window) {
   std::string source, error;
-  if (!read_file(source_path, source)) {
-    std::fprintf(stderr, "make_demo_deck: cannot read %s\n", source_path.c_str());
-    return false;
-  }
+  if (!read_source(source_path, source)) return false;
   korvel::SlideTextFile text;
   if (!build_text_file(source, bytes, error) ||
       !korvel::parse_text_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
@@ -128,10 +115,12 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
   if (!make_text(sources + "/" + slide.name + ".txt", text, window)) return false;
   std::string base = out + "/" + slide.name;
   Canvas picture = draw_picture(slide.picture, window);
+  korvel::art::Sauce sauce;
   if (slide.picture == Picture::imported &&
-      !import_picture(sources + "/" + slide.name + ".ans", picture))
+      !import_picture(sources + "/" + slide.name + ".ans", picture, sauce))
     return false;
-  return write_file(base + ".DET", text) && write_file(base + ".DEB", background_bytes(picture));
+  return write_file(base + ".DET", text) &&
+         write_file(base + ".DEB", background_file(picture.cells, sauce));
 }
 
 // The slides as the show would take them from the folder, checked as

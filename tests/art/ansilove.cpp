@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "art/sauce.h"
 #include "art/writers.h"
@@ -33,6 +34,20 @@ korvel::art::Canvas atlas_canvas() {
   for (int k = 0; k < 16; ++k)
     korvel::art::put_cell(canvas, k, 8, {0xDB, static_cast<std::uint8_t>(k)});
   return canvas;
+}
+
+// An atlas read wrongly (a shifted picture, another palette) would make every
+// comparison pass or fail for nothing: its colours must differ, the full
+// block be full, and no two glyphs be alike but the three blanks.
+bool atlas_is_sound(const Atlas& atlas, std::string& error) {
+  std::set<std::uint32_t> colours(atlas.palette.begin(), atlas.palette.end());
+  std::set<std::array<std::uint8_t, 16>> glyphs(atlas.glyphs.begin(), atlas.glyphs.end());
+  std::array<std::uint8_t, 16> full;
+  full.fill(0xFF);
+  if (colours.size() != 16) error = "the atlas has " + std::to_string(colours.size()) + " colours";
+  if (atlas.glyphs[0xDB] != full) error = "the atlas's full block is not full";
+  if (glyphs.size() != 254) error = "the atlas has " + std::to_string(glyphs.size()) + " glyphs";
+  return error.empty();
 }
 
 }  // namespace
@@ -101,7 +116,7 @@ bool build_atlas(const std::string& folder, Atlas& atlas, std::string& error) {
       atlas.glyphs[c][y] = bits;
     }
   }
-  return true;
+  return atlas_is_sound(atlas, error);
 }
 
 int differing_cells(const korvel::art::Canvas& canvas, bool ice, const Picture& picture,

@@ -1,3 +1,5 @@
+#include "tests/art/ansilove.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,8 @@
 
 #include "art/import.h"
 #include "art/writers.h"
-#include "tests/art/ansilove.h"
+#include "slides/background.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvel_test {
@@ -18,7 +21,8 @@ struct AnsiloveTest : ::testing::Test {
   TempDir scratch;
   Atlas atlas;
   void SetUp() override {
-    if (!ansilove_installed()) GTEST_SKIP() << "ansilove is not installed (apt-get install ansilove)";
+    if (!ansilove_installed())
+      GTEST_SKIP() << "ansilove is not installed (apt-get install ansilove)";
     std::string error;
     ASSERT_TRUE(build_atlas(scratch.path, atlas, error)) << error;
   }
@@ -37,17 +41,30 @@ struct AnsiloveTest : ::testing::Test {
   }
 };
 
+// The .ANS files the ansilove package ships with its examples.
+std::vector<std::string> example_art() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ansilove_examples)) {
+    if (entry.path().extension() == ".ans") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 TEST_F(AnsiloveTest, ItsExampleArtImportsAsItDrawsIt) {
   int files = 0;
-  if (!std::filesystem::is_directory(ansilove_examples)) GTEST_SKIP() << "no " << ansilove_examples;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(ansilove_examples)) {
-    if (entry.path().extension() != ".ans") continue;
+  // ansilove is here, so its examples should be: a system that leaves out
+  // /usr/share/doc (a dpkg path-exclude) must not pass for a passing test.
+  ASSERT_TRUE(std::filesystem::is_directory(ansilove_examples))
+      << "ansilove is installed but " << ansilove_examples
+      << " is missing (is /usr/share/doc excluded by dpkg?)";
+  for (const std::string& path : example_art()) {
     ++files;
-    art::ArtImage image = art::import_art(read_file(entry.path().string()), ".ans");
-    ASSERT_TRUE(image.error.empty()) << entry.path() << ": " << image.error;
+    art::ArtImage image = art::import_art(read_file(path), ".ans");
+    ASSERT_TRUE(image.error.empty()) << path << ": " << image.error;
     std::vector<std::string> options;
     if (image.ice) options.push_back("-i");
-    expect_same_cells(entry.path().string(), options, image, image.ice);
+    expect_same_cells(path, options, image, image.ice);
   }
   EXPECT_EQ(files, 5);
 }
@@ -77,12 +94,44 @@ TEST_F(AnsiloveTest, OurExportsDrawAsWeReadThem) {
     };
     for (const auto& [name, bytes] : files) {
       std::string path = write_file(scratch / name, bytes);
-      art::ArtImage image = art::import_art(bytes, std::filesystem::path(name).extension().string());
+      art::ArtImage image =
+          art::import_art(bytes, std::filesystem::path(name).extension().string());
       ASSERT_TRUE(image.error.empty()) << name << ": " << image.error;
       EXPECT_EQ(image.ice, ice) << name;
       // ansilove cannot blink: asked for 16 backgrounds, it shows every bit of
       // every attribute, whatever the file says of bit 7.
       expect_same_cells(path, {"-S", "-i"}, image, true);
+    }
+  }
+}
+
+// The slides korvel-deck makes of ansilove's examples (and one holding every
+// byte value), taken back to the editors by korvel-deck export, draw in
+// ansilove as the slide holds them.
+TEST_F(AnsiloveTest, TheDeckToolsExportsDrawAsTheSlide) {
+  std::vector<std::string> slides;
+  for (const std::string& path : example_art()) {
+    std::string slide = scratch / (std::filesystem::path(path).stem().string() + ".DEB");
+    HeadlessRun run = run_deck(scratch, {"import", path, "-o", slide});
+    ASSERT_EQ(run.status, 0) << path << ": " << run.err;
+    slides.push_back(slide);
+  }
+  art::Screen every = art::screen_from_canvas(every_byte_value(), 0);
+  slides.push_back(write_file(scratch / "EVERY.DEB", std::string(std::begin(korvel::bsave_header),
+                                                                 std::end(korvel::bsave_header)) +
+                                                         std::string(every.begin(), every.end())));
+  for (const std::string& slide : slides) {
+    std::string deb = read_file(slide);
+    ASSERT_GE(deb.size(), 4007u) << slide;  // the art's SAUCE record may follow
+    art::Screen screen;
+    std::copy(deb.begin() + 7, deb.begin() + 4007, screen.begin());
+    art::ArtImage want;
+    want.canvas = art::canvas_from_screen(screen);
+    for (const char* extension : {".bin", ".xb"}) {
+      std::string out = slide + extension;
+      HeadlessRun run = run_deck(scratch, {"export", slide, out});
+      ASSERT_EQ(run.status, 0) << out << ": " << run.err;
+      expect_same_cells(out, {"-S", "-i"}, want, true);
     }
   }
 }

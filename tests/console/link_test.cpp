@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "platform/pc.h"
@@ -91,7 +92,9 @@ TEST_F(ConsoleLink, TheSocketIsTheUsersAlone) {
 TEST_F(ConsoleLink, AConsoleThatJoinsLearnsWhereTheShowStands) {
   const int fd = join();
   const std::string text = read_now(fd);
-  const std::string cwd = getcwd(nullptr, 0);
+  char* here = getcwd(nullptr, 0);
+  const std::string cwd = here != nullptr ? here : "";
+  std::free(here);
   EXPECT_EQ(text.substr(0, 8), "hello 1 ");
   EXPECT_NE(
       text.find("\nslide 1 3 " + cwd + "/deck/A.DEB\nnext " + cwd + "/deck/B.DEB\npage 0 5 50\n"),

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace korvel {
 namespace {
@@ -44,7 +43,8 @@ TEST(HtmlPage, EveryCellIsOneBoxWithItsGlyphAsText) {
   EXPECT_NE(page.find("base64,Zm9udA=="), std::string::npos);
   EXPECT_NE(page.find("CC BY-SA 4.0"), std::string::npos);
   // Nothing between the cells of a row: any text there would widen it.
-  EXPECT_FALSE(std::regex_search(page, std::regex("</i>[^<]")));
+  for (std::size_t at = page.find("</i>"); at != std::string::npos; at = page.find("</i>", at + 4))
+    EXPECT_EQ(page.substr(at + 4, 1), "<") << "text after a cell at " << at;
 }
 
 }  // namespace

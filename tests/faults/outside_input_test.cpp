@@ -50,9 +50,11 @@ TEST_F(OutsideInput, SnapshotsAreWrittenAsTakenAndMemoryStaysFlat) {
       dir, {"--script", dir / "many.script", "--snapshots", dir / "snaps", dir / "one"}, 60);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(read_file(dir / "snaps/same.cells").size(), 4000u);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's own memory would hide the program's
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 40 * 1024) << "kilobytes at the peak";
+#endif
 }
 
 TEST_F(OutsideInput, ControlBytesInMessagesAreShownAsTextAndLongValuesCut) {

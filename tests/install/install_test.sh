@@ -1,10 +1,13 @@
 # cmake --install into a scratch prefix gives working programs, readable
 # manual pages, the demo deck and the completion, with no build path in
 # the programs.
-#   install_test.sh BUILD_DIR SOURCE_DIR
+#   install_test.sh BUILD_DIR SOURCE_DIR [clean|sanitized]
+# A sanitized build keeps object names for its reports: its paths are not
+# checked.
 set -u
-build=${1:?usage: install_test.sh BUILD_DIR SOURCE_DIR}
-source_dir=${2:?usage: install_test.sh BUILD_DIR SOURCE_DIR}
+build=${1:?usage: install_test.sh BUILD_DIR SOURCE_DIR [clean|sanitized]}
+source_dir=${2:?usage: install_test.sh BUILD_DIR SOURCE_DIR [clean|sanitized]}
+kind=${3:-clean}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvel-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 fail() {
@@ -27,6 +30,7 @@ done
   fail "not every file of the demo deck is installed"
 
 for program in "$prefix"/bin/*; do
+  [[ $kind == sanitized ]] && break
   if grep -qF "$source_dir" "$program" || grep -qF "$build" "$program"; then
     fail "$(basename "$program") holds a path of the build machine"
   fi

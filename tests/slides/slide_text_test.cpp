@@ -169,6 +169,15 @@ TEST_F(SlideTextTest, SplitsTheTextIntoStoredLines) {
        "ef\ngh\n",
        {padded("ab\n", 10), padded("cd", 10)}},
       {"CR LF", "1,10,1,1,7,0,0\r\na\rb\r\ncd\r\n", {padded("ab\n", 10), padded("cd\n", 10)}},
+      // A carriage return is not one of the 80: the line feed after it
+      // still belongs to the line.
+      {"79 and CR LF", "1,10,1,1,7,0,0\n" + c79 + "\r\nx\n", {c79 + "\n", padded("x\n", 10)}},
+      {"80 and CR LF",
+       "1,10,1,1,7,0,0\n" + b80 + "\r\nx\n",
+       {b80, padded("\n", 10), padded("x\n", 10)}},
+      {"CR as the 80th byte", "1,10,1,1,7,0,0\n" + c79 + "\rZ\n", {c79 + "Z", padded("\n", 10)}},
+      {"two CRs", "1,10,1,1,7,0,0\na\r\rb\r\r\nx\n", {padded("ab\n", 10), padded("x\n", 10)}},
+      {"80 without a line end", "1,10,1,1,7,0,0\nx\n" + b80, {padded("x\n", 10), b80}},
       {"last line without LF", "1,10,1,1,7,0,0\nab\ncd", {padded("ab\n", 10), padded("cd", 10)}},
       {"NUL ends a line", "1,10,1,1,7,0,0\nab\0cd\nxy\n"s, {padded("ab", 10), padded("xy\n", 10)}},
       {"NUL counts toward 80", "1,10,1,1,7,0,0\n" + c79 + "\0DD\n"s, {c79, padded("DD\n", 10)}},
