@@ -166,6 +166,10 @@ int check_player_shot(const std::string& png, const std::string& cells_path, std
   RgbImage image;
   std::string cells;
   if (!read_image(png, image, message) || !read_cells(cells_path, cells, message)) return 2;
+  if (image.width < 2 * screen_columns || image.height < 2 * screen_rows) {
+    message = png + ": too small for 80 x 25 cells";
+    return 1;
+  }
   const int mode = mode_beside(cells_path) == 0 ? 0 : 1;
   const double cell_w = image.width / 80.0, cell_h = image.height / 25.0;
   int checked = 0, wrong = 0, first = -1;
