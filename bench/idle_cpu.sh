@@ -3,7 +3,10 @@
 # time korvel uses and the bytes it sends to its terminal over a window of
 # SECONDS (10 unless given).
 #
-#   bench/idle_cpu.sh PATH-TO-KORVEL [SECONDS]
+#   bench/idle_cpu.sh PATH-TO-KORVEL [SECONDS] [--record]
+#
+# With --record each korvel also records the show (korvel --record
+# DIR/NAME.cast), and the cast's growth over the window is reported.
 #
 # korvel runs in a private tmux server at 80 x 25, under `script -f`, whose
 # typescript receives every byte korvel writes to the terminal: its growth
@@ -27,6 +30,7 @@ export LC_ALL=C.UTF-8
 KORVEL=${1:?usage: idle_cpu.sh PATH-TO-KORVEL [SECONDS]}
 KORVEL=$(cd "$(dirname "$KORVEL")" && pwd)/$(basename "$KORVEL")
 WINDOW=${2:-10}
+RECORD=${3:-}
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-idle.XXXXXX")
 SOCKET=korvel-idle-$$
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
@@ -106,24 +110,27 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 
 measure() {
-  local name=$1 pid ns0 ns1 t0 t1 w0 w1 b0 b1
+  local name=$1 pid ns0 ns1 t0 t1 w0 w1 b0 b1 c0=0 c1=0 cast_growth=""
   pid=$(cat "$DIR/$name.pid")
+  [ -n "$RECORD" ] && c0=$(stat -c %s "$DIR/$name.cast")
   ns0=$(cpu_ns "$pid") t0=$(cpu_ticks "$pid") w0=$(wakes "$pid") b0=$(stat -c %s "$DIR/$name.ts")
   sleep "$WINDOW"
   ns1=$(cpu_ns "$pid") t1=$(cpu_ticks "$pid") w1=$(wakes "$pid") b1=$(stat -c %s "$DIR/$name.ts")
+  [ -n "$RECORD" ] && c1=$(stat -c %s "$DIR/$name.cast") && cast_growth=", $((c1 - c0)) bytes recorded"
   awk -v n="$name" -v ns=$((ns1 - ns0)) -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v b=$((b1 - b0)) \
-    -v s="$WINDOW" -v hz="$(getconf CLK_TCK)" 'BEGIN {
-      printf "%-10s cpu %7.3f ms (%.4f%% of a core), utime+stime %d ticks of 1/%d s, %5.1f wakes/s, %d bytes sent\n",
-        n, ns / 1e6, ns / 1e7 / s, t, hz, w / s, b }'
+    -v s="$WINDOW" -v hz="$(getconf CLK_TCK)" -v c="$cast_growth" 'BEGIN {
+      printf "%-10s cpu %7.3f ms (%.4f%% of a core), utime+stime %d ticks of 1/%d s, %5.1f wakes/s, %d bytes sent%s\n",
+        n, ns / 1e6, ns / 1e7 / s, t, hz, w / s, b, c }'
 }
 
 # run_case NAME KEY...: the deck NAME, korvel started with $SHOW_OPTIONS.
 run_case() {
-  local name=$1
+  local name=$1 record=""
   shift
   next_server "$name"
+  [ "$RECORD" = --record ] && record="--record $DIR/$name.cast"
   tmx new-session -d -s idle -x 80 -y 25 \
-    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
+    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $record ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
   wait_first_page
   [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"

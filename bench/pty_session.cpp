@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -99,6 +100,22 @@ bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
   return s.pid > 0;
 }
 
+namespace {
+
+// A VT220's answer to each device attributes request: the program waits for
+// one before it sends more, as it does on any terminal.
+void answer_requests(PtySession& s, const std::string& bytes) {
+  static const std::string request = "\x1b[c", answer = "\x1b[?62;22c";
+  const std::string seen = s.tail + bytes;
+  for (std::size_t at = seen.find(request); at != std::string::npos;
+       at = seen.find(request, at + 1)) {
+    if (at + request.size() > s.tail.size()) send_keys(s, answer);
+  }
+  s.tail = seen.substr(seen.size() - std::min(seen.size(), request.size() - 1));
+}
+
+}  // namespace
+
 std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at_us) {
   pollfd fd{s.master, POLLIN, 0};
   const int timeout_ms = static_cast<int>((std::max<std::int64_t>(timeout_us, 0) + 999) / 1000);
@@ -113,7 +130,9 @@ std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at
     return {};
   }
   if (s.first_byte_us < 0) s.first_byte_us = *at_us;
-  return std::string(buffer, static_cast<std::size_t>(n));
+  std::string bytes(buffer, static_cast<std::size_t>(n));
+  answer_requests(s, bytes);
+  return bytes;
 }
 
 std::int64_t send_keys(PtySession& s, const std::string& bytes) {

@@ -19,7 +19,8 @@ struct PtySession {
   std::int64_t first_byte_us = -1;  // when the first byte from the child arrived
   bool exited = false;
   int status = 0;
-  rusage usage{};  // the child's, once it has exited
+  rusage usage{};    // the child's, once it has exited
+  std::string tail;  // the last bytes read, for a request cut between two reads
 };
 
 std::int64_t steady_now_us();
@@ -31,7 +32,8 @@ bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
 
 // Waits up to timeout_us for output and reads what is there. Returns the
 // bytes (empty on timeout or once the child has closed the pty) and the
-// moment they were read in *at_us.
+// moment they were read in *at_us. Device attributes requests (ESC [ c) are
+// answered as a terminal answers them.
 std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at_us);
 
 // Sends bytes as typed keys; returns the moment the write finished.

@@ -105,6 +105,7 @@ struct Args {
   int seconds = 60;
   int width = 60;
   bool verbose = false;  // one line per transition or line move
+  std::string record;    // startup: korvel --record to this file
 };
 
 // Which slide names a background in the deck: S01, S02, ...
@@ -378,10 +379,12 @@ struct StartTiming {
   std::int64_t first_frame_us = -1;
 };
 
-StartTiming time_one_start(const std::string& korvel, const std::string& pattern) {
+StartTiming time_one_start(const Args& a, const std::string& pattern) {
   StartTiming t;
   Watch w;
-  if (!start_watch(w, {korvel, "--seed", "1", "--no-mouse", pattern})) return t;
+  std::vector<std::string> words = {a.korvel, "--seed", "1", "--no-mouse", pattern};
+  if (!a.record.empty()) words.insert(words.end(), {"--record", a.record});
+  if (!start_watch(w, words)) return t;
   const std::int64_t deadline = steady_now_us() + 5'000'000;
   while (t.first_frame_us < 0 && steady_now_us() < deadline) {
     const Seen seen = pump(w, deadline - steady_now_us());
@@ -404,7 +407,7 @@ int measure_startup(const Args& a) {
   if (dir.empty() || !make_full_deck(dir)) return 1;
   std::vector<double> bytes, frames;
   for (int i = 0; i < runs; ++i) {
-    const StartTiming t = time_one_start(a.korvel, deck_pattern(dir));
+    const StartTiming t = time_one_start(a, deck_pattern(dir));
     if (t.first_frame_us < 0) continue;
     bytes.push_back(ms(t.first_byte_us));
     frames.push_back(ms(t.first_frame_us));
@@ -546,6 +549,7 @@ const char usage[] =
     "  scroll       automatic scrolling against its tick schedule\n"
     "               [--seconds S (60)] [--width W (60), 6-79: advance_delay 2W/3]\n"
     "  startup      exec to the first frame, 60 slides of 3999 lines [--repeats N (20)]\n"
+    "               [--record FILE: korvel --record FILE]\n"
     "  memory       peak RSS of korvel and of mdp on the same lines [--mdp PATH]\n"
     "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n";
 
@@ -561,6 +565,8 @@ bool apply_option(const std::string& name, const char* value, Args& a) {
     a.width = std::atoi(value);
   } else if (name == "--mdp") {
     a.mdp = value;
+  } else if (name == "--record") {
+    a.record = value;
   } else if (name == "--verbose") {
     a.verbose = std::atoi(value) != 0;
   } else {

@@ -29,6 +29,11 @@ struct WalkState {
 
 WalkState walk;
 
+// A screen stands this long before the walk goes on, so that what follows
+// it in a cast comes after its marker: a player seeking to the marker plays
+// every event up to the marker's time, and must not draw the next screen.
+constexpr std::int64_t stand_us = virtual_poll_step_us;
+
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string screen_name(const ShowPosition& at) {
@@ -58,7 +63,7 @@ void go_on(const ShowPosition& at) {
   if (walk.cut_short || (last_slide && on_last_page(at))) {
     virtual_stop_at(now, 0);
   } else {
-    virtual_key_at(now, script_key_code(on_last_page(at) ? "F6" : "PgDn"));
+    virtual_key_at(now + stand_us, script_key_code(on_last_page(at) ? "F6" : "PgDn"));
   }
 }
 

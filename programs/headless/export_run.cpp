@@ -1,6 +1,5 @@
 #include "programs/headless/export_run.h"
 
-
 #include <cerrno>
 #include <cstring>
 
@@ -93,7 +92,8 @@ bool check_export_options(const ProgramOptions& options, std::string& error) {
   const bool exporting = !options.export_kind.empty();
   if (exporting && options.output.empty()) error = "--export needs --output PATH";
   if (!exporting && !options.output.empty()) error = "--output goes with --export";
-  if (exporting && !options.script.empty()) error = "--export walks the show by itself: no --script";
+  if (exporting && !options.script.empty())
+    error = "--export walks the show by itself: no --script";
   if (options.all_pages && !exporting) error = "--pages goes with --export";
   if (options.font_width == 9 && options.export_kind != "png" &&
       !wants(options.snapshot_formats, "png")) {
@@ -112,9 +112,10 @@ bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
   if (options.snapshots.empty()) return true;
   if (!make_snapshot_folder(options.snapshots, error)) return false;
   const std::string& kinds = options.snapshot_formats;
-  const bool images = wants(kinds, "png") || wants(kinds, "html");
-  virtual_write_snapshots_to(options.snapshots, SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")},
-                             images);
+  // An export is made from the kept snapshots after the run, as images are.
+  const bool keep = wants(kinds, "png") || wants(kinds, "html") || !options.export_kind.empty();
+  virtual_write_snapshots_to(options.snapshots,
+                             SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")}, keep);
   return true;
 }
 
@@ -135,7 +136,8 @@ bool write_snapshot_images(const ProgramOptions& options,
 bool write_export(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,
                   std::string& error) {
   if (options.export_kind == "png") return write_png_folder(options, snapshots, error);
-  if (options.export_kind == "html") return write_html_file(options.output, "KORVEL", snapshots, error);
+  if (options.export_kind == "html")
+    return write_html_file(options.output, "KORVEL", snapshots, error);
   if (options.export_kind == "cast") return write_cast_file(options, error);
   return true;
 }

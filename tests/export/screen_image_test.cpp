@@ -77,8 +77,8 @@ TEST(ScreenImage, NineDotCellsRepeatTheLastColumnOfLineDrawingOnly) {
   struct Case {
     std::uint8_t glyph;
     bool ninth_lit;
-  } cases[] = {{0xC4, true}, {0xDB, true}, {0xC0, true}, {0xDF, true}, {0xB1, false},
-               {0xB2, false}};  // the shades reach the eighth column too
+  } cases[] = {{0xC4, true},  {0xDB, true}, {0xC0, true}, {0xDF, true},
+               {0xB1, false}, {0xB2, false}};  // the shades reach the eighth column too
   for (const Case& c : cases) {
     const RgbImage image = draw_screen(screen_with(0, 1, c.glyph, 0x0F), vga_glyphs(), 9);
     ASSERT_EQ(image.width, 720);
@@ -133,6 +133,32 @@ TEST(PngFile, ImagesComeBackFromTheirBytes) {
   EXPECT_FALSE(decode_png(bytes.substr(0, 100), back, error));
   EXPECT_FALSE(decode_png("not a picture", back, error));
   EXPECT_FALSE(error.empty());
+}
+
+// Screens go out with a palette; an image of more colours than a palette
+// holds must still come back whole. Both through every colour boundary.
+TEST(PngFile, PalettesAndFullColourBothComeBackExactly) {
+  struct Case {
+    int colours;
+    bool palette;
+  };
+  for (const Case c : {Case{16, true}, Case{256, true}, Case{257, false}, Case{4096, false}}) {
+    RgbImage image;
+    image.width = 64;
+    image.height = 64;
+    for (int i = 0; i < image.width * image.height; ++i) {
+      const int colour = (i * 7) % c.colours;
+      image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(colour & 0xFF),
+                                               static_cast<std::uint8_t>(colour >> 8), 0x55});
+    }
+    std::string bytes, error;
+    ASSERT_TRUE(encode_png(image, bytes, error)) << error;
+    // The IHDR's colour type: 3 for a palette, 2 for RGB.
+    EXPECT_EQ(bytes[25], c.palette ? 3 : 2) << c.colours;
+    RgbImage back;
+    ASSERT_TRUE(decode_png(bytes, back, error)) << error;
+    EXPECT_EQ(back.pixels, image.pixels) << c.colours;
+  }
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ bool read_cast(const std::string& text, CastRecord& cast, std::string& error) {
     start = end + 1;
     Json value;
     std::string problem = parse_line(line, value) ? "" : "not one JSON value";
-    if (problem.empty()) problem = number == 1 ? check_header(value, cast) : check_event(value, cast);
+    if (problem.empty())
+      problem = number == 1 ? check_header(value, cast) : check_event(value, cast);
     if (!problem.empty()) {
       error = "line " + std::to_string(number) + ": " + problem;
       return false;

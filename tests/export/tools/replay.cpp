@@ -114,9 +114,17 @@ int check_cast_replay(const std::string& path, const std::string& folder, std::s
   if (!load_cast(path, cast, message)) return 1;
   Terminal terminal(cast.height, cast.width);
   int markers = 0;
+  const CastRecord::Event* marker = nullptr;
   for (const CastRecord::Event& event : cast.events) {
+    // A player seeking to a marker plays every event up to its time.
+    if (event.code == 'o' && marker != nullptr && event.at <= marker->at) {
+      message = "output at the time of marker " + marker->data +
+                " comes after it: a player seeking to the marker shows the next screen";
+      return 1;
+    }
     if (event.code == 'o') terminal.feed(event.data);
     if (event.code != 'm') continue;
+    marker = &event;
     ++markers;
     std::ifstream in(folder + "/" + event.data + ".cells", std::ios::binary);
     std::string cells((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -131,6 +139,36 @@ int check_cast_replay(const std::string& path, const std::string& folder, std::s
   message = std::to_string(markers) + " markers replay to their snapshots";
   return markers > 0 ? 0 : 1;
 }
+
+namespace {
+
+// The terminal's text, rows without their trailing blanks, as tmux prints a
+// pane.
+std::string screen_text(const Terminal& terminal, const CastRecord& cast) {
+  std::string text;
+  for (int row = 0; row < cast.height; ++row) {
+    std::string line;
+    for (int column = 0; column < cast.width; ++column) {
+      VTermScreenCell cell;
+      vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
+      const char32_t cp = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      const int byte = cp437_from_unicode(cp);
+      line += byte <= 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The first row where two texts differ, from 1.
+int first_differing_row(const std::string& a, const std::string& b) {
+  int row = 1;
+  for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) row += a[i] == '\n';
+  return row;
+}
+
+}  // namespace
 
 int print_cast_screen(const std::string& path, const std::string& marker, std::string& message) {
   CastRecord cast;
@@ -148,20 +186,46 @@ int print_cast_screen(const std::string& path, const std::string& marker, std::s
     message = path + ": no marker " + marker;
     return 1;
   }
-  for (int row = 0; row < cast.height; ++row) {
-    std::string line;
-    for (int column = 0; column < cast.width; ++column) {
-      VTermScreenCell cell;
-      vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
-      const char32_t cp = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-      const int byte = cp437_from_unicode(cp);
-      line += byte <= 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte));
-    }
-    // Without the blanks at the end of the row, as tmux prints a pane.
-    line.erase(line.find_last_not_of(' ') + 1);
-    std::printf("%s\n", line.c_str());
-  }
+  const std::string text = screen_text(terminal, cast);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
+}
+
+// A pane is taken a moment after its marker: a blink phase may have come in
+// between, so any screen from the marker to the next one will do.
+int check_pane_in_cast(const std::string& path, const std::string& marker,
+                       const std::string& pane_path, std::string& message) {
+  CastRecord cast;
+  if (!load_cast(path, cast, message)) return 1;
+  std::ifstream in(pane_path, std::ios::binary);
+  const std::string pane((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return message = pane_path + ": cannot be read", 2;
+  Terminal terminal(cast.height, cast.width);
+  bool after_marker = false;
+  std::string at_marker;
+  int outputs = 0;
+  for (const CastRecord::Event& event : cast.events) {
+    if (event.code == 'm' && after_marker) break;
+    if (event.code == 'm' && event.data == marker) {
+      after_marker = true;
+      at_marker = screen_text(terminal, cast);
+      if (at_marker == pane) return message = pane_path + " is the screen at " + marker, 0;
+    }
+    if (event.code != 'o') continue;
+    terminal.feed(event.data);
+    if (!after_marker) continue;
+    ++outputs;
+    if (screen_text(terminal, cast) == pane) {
+      message =
+          pane_path + " is the screen " + std::to_string(outputs) + " outputs after " + marker;
+      return 0;
+    }
+  }
+  if (!after_marker) return message = path + ": no marker " + marker, 1;
+  message = pane_path + ": row " + std::to_string(first_differing_row(pane, at_marker)) +
+            " differs from the screen at " + marker +
+            ", and no later screen before the next marker is it";
+  return 1;
 }
 
 }  // namespace korvel
