@@ -12,6 +12,8 @@
 
 namespace korvel {
 
+struct SlowLink;
+
 struct PtySession {
   int master = -1;
   pid_t pid = -1;
@@ -20,12 +22,16 @@ struct PtySession {
   bool exited = false;
   int status = 0;
   rusage usage{};  // the child's, once it has exited
+  // When set, the output is read through this slow line and its terminal's
+  // answers are typed back (bench/slow_link.h); the caller owns it.
+  SlowLink* link = nullptr;
 };
 
 std::int64_t steady_now_us();
 
 // argv[0] is the program's path; extra_env adds NAME=VALUE words to the
-// environment. False when the pty or the child could not be made.
+// environment. False when the pty or the child could not be made. s.link is
+// kept.
 bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
                   const std::vector<std::string>& extra_env);
 

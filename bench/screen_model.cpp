@@ -11,25 +11,30 @@ struct Feed {
   bool updated = false;
 };
 
+void note_change(ScreenModel& m) {
+  ++m.changed_since_update;
+  if (m.sync_depth == 0) ++m.loose_changes;
+}
+
 void put_glyph(ScreenModel& m, char32_t c) {
   m.last_glyph = c;
   // Autowrap is off on the show's screen: past the last column nothing lands.
   if (m.x >= model_columns || m.y >= model_rows || m.x < 0 || m.y < 0) return;
   char32_t& cell = m.glyphs[m.y * model_columns + m.x];
-  if (cell != c) ++m.changed_since_update;
+  if (cell != c) note_change(m);
   cell = c;
   ++m.x;
 }
 
 void blank_cells(ScreenModel& m, int from, int to) {  // [from, to) as indexes
   for (int i = std::max(from, 0); i < std::min(to, model_columns * model_rows); ++i) {
-    if (m.glyphs[i] != U' ') ++m.changed_since_update;
+    if (m.glyphs[i] != U' ') note_change(m);
     m.glyphs[i] = U' ';
   }
 }
 
 void set_cell(ScreenModel& m, int index, char32_t c) {
-  if (m.glyphs[index] != c) ++m.changed_since_update;
+  if (m.glyphs[index] != c) note_change(m);
   m.glyphs[index] = c;
 }
 

@@ -20,6 +20,7 @@ struct ScreenModel {
   int sync_depth = 0;
   std::string pending;           // an escape sequence or UTF-8 glyph not yet complete
   int changed_since_update = 0;  // glyph cells changed since the last update
+  long loose_changes = 0;        // glyph cells changed outside any synchronised update
 };
 
 void reset_screen_model(ScreenModel& m);

@@ -16,85 +16,14 @@
 #include "bench/bench_decks.h"
 #include "bench/pty_session.h"
 #include "bench/screen_model.h"
+#include "bench/transition_deck.h"
+#include "bench/watch.h"
 #include "transitions/effects.h"
 #include "transitions/random.h"
 #include "transitions/transition.h"
 
 namespace korvel {
 namespace {
-
-// ---------------------------------------------------------------- shared
-
-struct Watch {
-  PtySession session;
-  ScreenModel model;
-};
-
-struct Seen {
-  bool updated = false;
-  int changed = 0;
-  std::int64_t at = 0;
-};
-
-const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=truecolor",
-                                            "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-
-bool start_watch(Watch& w, const std::vector<std::string>& argv) {
-  reset_screen_model(w.model);
-  if (start_on_pty(w.session, argv, child_env)) return true;
-  std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());
-  return false;
-}
-
-Seen pump(Watch& w, std::int64_t timeout_us) {
-  Seen seen;
-  const std::string bytes = read_output(w.session, timeout_us, &seen.at);
-  if (!bytes.empty()) {
-    seen.updated = feed_screen_model(w.model, bytes.data(), bytes.size(), &seen.changed);
-  }
-  return seen;
-}
-
-constexpr int any_row = -1;
-
-bool row_shows(const ScreenModel& m, int row, const std::string& text) {
-  if (row != any_row) return model_row_has(m, row, text);
-  for (int r = 0; r < model_rows; ++r) {
-    if (model_row_has(m, r, text)) return true;
-  }
-  return false;
-}
-
-// The moment the row (or any row) first shows (or, with present false, stops showing)
-// the text; -1 when that did not happen within timeout_us.
-std::int64_t wait_for_row(Watch& w, int row, const std::string& text, bool present,
-                          std::int64_t timeout_us) {
-  const std::int64_t deadline = steady_now_us() + timeout_us;
-  if (row_shows(w.model, row, text) == present) return steady_now_us();
-  while (steady_now_us() < deadline) {
-    const Seen seen = pump(w, deadline - steady_now_us());
-    if (seen.updated && row_shows(w.model, row, text) == present) return seen.at;
-  }
-  return -1;
-}
-
-void drain_for(Watch& w, std::int64_t duration_us) {
-  const std::int64_t until = steady_now_us() + duration_us;
-  while (steady_now_us() < until) pump(w, until - steady_now_us());
-}
-
-double ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
-
-// Nearest-rank percentile of a sample, p in [0, 100].
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
-  const auto index = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
-  return values[std::min(index, values.size() - 1)];
-}
-
-double median(const std::vector<double>& values) { return percentile(values, 50.0); }
 
 struct Args {
   std::string mode;
@@ -107,105 +36,7 @@ struct Args {
   bool verbose = false;  // one line per transition or line move
 };
 
-// Which slide names a background in the deck: S01, S02, ...
-std::string slide_name(const std::string& dir, int number, const char* extension) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/S%02d.%s", number, extension);
-  return dir + name;
-}
-
 // ---------------------------------------------------------------- transitions
-
-// The effects a seed plays, in order, with the program's own generator and
-// its rule against repeats.
-std::vector<int> effect_sequence(std::uint32_t seed, int count) {
-  seed_random(seed);
-  std::vector<int> sequence;
-  int last = 0;
-  while (static_cast<int>(sequence.size()) < count) {
-    int n = effect_for_random(next_random());
-    while (n == last) n = effect_for_random(next_random());
-    sequence.push_back(n);
-    last = n;
-  }
-  return sequence;
-}
-
-// How many transitions it takes until every effect has played `repeats`
-// times; 0 when the sequence is too short for that.
-int transitions_needed(const std::vector<int>& sequence, int repeats) {
-  int counts[transition_count] = {};
-  int missing = transition_count;
-  for (std::size_t k = 0; k < sequence.size(); ++k) {
-    if (++counts[sequence[k]] == repeats) --missing;
-    if (missing == 0) return static_cast<int>(k) + 1;
-  }
-  return 0;
-}
-
-std::uint32_t shortest_seed(int repeats, int limit) {
-  std::uint32_t best_seed = 1;
-  int best = limit + 1;
-  for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
-    const int needed = transitions_needed(effect_sequence(seed, limit), repeats);
-    if (needed > 0 && needed < best) {
-      best = needed;
-      best_seed = seed;
-    }
-  }
-  return best_seed;
-}
-
-constexpr int transition_slides = 4;
-constexpr int marker_row = 11;  // the window's first row, from 0
-constexpr int marker_column = 37;
-
-std::string slide_marker(int slide) {
-  char marker[8];
-  std::snprintf(marker, sizeof marker, "N%02d", 10 + slide);
-  return marker;
-}
-
-// Consecutive slides differ in every glyph, so each step of an effect shows.
-bool make_transition_deck(const std::string& dir) {
-  // Two lines in a window of two: the loader blanks the last, so the page
-  // never scrolls and the show moves on after 2 x 2 + 1 ticks.
-  const TextWindow window{2, 4, marker_row + 1, marker_column + 1, 0x1F};
-  for (int i = 0; i < transition_slides; ++i) {
-    const bool odd = i % 2 != 0;
-    if (!write_background(slide_name(dir, i + 1, "DEB"), odd ? 0xB0 : 0xB2, odd ? 0x1E : 0x2F) ||
-        !write_text(slide_name(dir, i + 1, "DET"), window, {slide_marker(i), "x"})) {
-      return false;
-    }
-  }
-  return true;
-}
-
-struct EffectTiming {
-  int effect = 0;
-  std::int64_t wall_us = 0;
-  int frames = 0;
-};
-
-// Transition k begins with the first frame that changes a glyph after the
-// page of slide k - 1, and ends with the frame that shows the page of its
-// own slide: the viewer draws it as soon as the effect's last wait is over.
-bool time_one_transition(Watch& w, int slide, EffectTiming* timing) {
-  const std::int64_t deadline = steady_now_us() + 5'000'000;
-  std::int64_t start = -1;
-  while (steady_now_us() < deadline) {
-    const Seen seen = pump(w, deadline - steady_now_us());
-    if (!seen.updated) continue;
-    if (start < 0 && seen.changed == 0) continue;
-    if (start < 0) start = seen.at;
-    ++timing->frames;
-    if (model_text(w.model, marker_row, marker_column, 3) == slide_marker(slide)) {
-      timing->wall_us = seen.at - start;
-      return true;
-    }
-  }
-  return false;
-}
 
 void print_effect_table(const std::vector<EffectTiming>& timings) {
   std::printf("%-3s %-16s %4s %10s %10s %10s %9s %8s %7s\n", "n", "effect", "runs", "median_ms",
@@ -233,7 +64,7 @@ std::vector<EffectTiming> time_transitions(Watch& w, const std::vector<int>& seq
   std::vector<EffectTiming> timings;
   for (int k = 0; k < needed; ++k) {
     EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
-    if (!time_one_transition(w, k % transition_slides, &t)) {
+    if (!time_one_transition(w, k % transition_slides, &t, 5'000'000)) {
       std::fprintf(stderr, "transition %d (%s) never ended\n", k, effects[t.effect].name);
       break;
     }
