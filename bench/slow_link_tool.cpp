@@ -203,9 +203,9 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
       std::fprintf(stderr, "transition %d (%s) never ended\n", k, effects[t.effect].name);
       break;
     }
-    run.e.largest_update = std::max(run.e.largest_update, t.last_frame_bytes);
     run.e.timings.push_back(t);
   }
+  run.e.largest_update = w.largest_update;
   run.complete = seconds > 0 || static_cast<int>(run.e.timings.size()) == needed;
   run.loose = w.model.loose_changes;
   run.esc = send_keys(w.session, "\x1b");
@@ -282,17 +282,21 @@ void report_keys(std::int64_t first_key, std::int64_t last_key, std::int64_t sho
       seconds(last_key - first_key), seconds(shown - first_key), seconds(shown - last_key));
 }
 
-// Paused (F9) on slides whose texts are longer than their window, every
-// page stands until a key: F6 five times, then Esc.
+// Slides whose texts scroll for a minute, every line naming the slide: the
+// first paused (F9) until it stands whole, then F6 five times, then Esc.
 int measure_keys(const Args& a) {
   const std::string dir = make_temp_dir("slowkeys");
-  if (dir.empty() || !make_marked_deck(dir, key_slides, 40)) return 1;
+  if (dir.empty() || !make_marked_deck(dir, key_slides, 400)) return 1;
   SlowLink link;
   open_slow_link(link, a.rate, model_columns, model_rows);
   Watch w;
   w.session.link = &link;
   if (!start_watch(w, {a.program, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
-  send_keys(w.session, "\x1b[20~");  // F9
+  // F9 once the show has the terminal (keys typed before are flushed): its
+  // first bytes set the modes.
+  while (pump(w, 10'000'000).bytes == 0 && steady_now_us() - w.session.exec_us < 10'000'000) {
+  }
+  send_keys(w.session, "\x1b[20~");
   const std::int64_t first_page = wait_for_slide(w, 0, 120'000'000);
   const std::size_t first_bytes = link.received;
   drain_until_quiet(w, 1'000'000, 60'000'000);
@@ -302,13 +306,13 @@ int measure_keys(const Args& a) {
   const std::int64_t last_key = first_key + (key_presses - 1) * key_gap_us;
   const std::int64_t shown = wait_for_slide(w, key_presses, 120'000'000);
   report_keys(first_key, last_key, shown);
-  const std::size_t before_quiet = link.received;
-  drain_until_quiet(w, 1'000'000, 60'000'000);
+  // The pause ended with the slide change: the show moves on by itself
+  // while Esc goes out.
+  drain_for(w, 300'000);
   const long loose = w.model.loose_changes;
   const std::int64_t esc = send_keys(w.session, "\x1b");
   const std::int64_t banner = wait_for_row(w, any_row, banner_text, true, 120'000'000);
-  report_exit(esc, banner, first_bytes, a.rate);
-  std::printf("bytes after the fifth slide showed: %zu\n", link.received - before_quiet);
+  report_exit(esc, banner, w.largest_update, a.rate);
   std::printf("glyphs changed outside a synchronised update before Esc: %ld\n", loose);
   finish(w, a);
   remove_tree(dir);
@@ -386,6 +390,7 @@ int usage() {
 int main(int argc, char** argv) {
   using namespace korvel;
   signal(SIGPIPE, SIG_IGN);
+  setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 3) return usage();
   Args a;
   a.mode = argv[1];

@@ -70,8 +70,9 @@ bool make_marked_deck(const std::string& dir, int slides, int text_lines) {
   const TextWindow window{2, 4, marker_row + 1, marker_column + 1, 0x1F};
   for (int i = 0; i < slides; ++i) {
     const bool odd = i % 2 != 0;
-    std::vector<std::string> lines{slide_marker(i)};
-    lines.resize(static_cast<std::size_t>(std::max(text_lines, 1)), "x");
+    // Every line names the slide, so it shows whatever the scroll.
+    std::vector<std::string> lines(static_cast<std::size_t>(std::max(text_lines, 1)),
+                                   slide_marker(i));
     if (!write_background(slide_name(dir, i + 1, "DEB"), odd ? 0xB0 : 0xB2, odd ? 0x1E : 0x2F) ||
         !write_text(slide_name(dir, i + 1, "DET"), window, lines)) {
       return false;
@@ -91,7 +92,7 @@ bool shows_whole_slide(const ScreenModel& m, int slide) {
   if (model_text(m, marker_row, marker_column, 3) != slide_marker(slide)) return false;
   for (int i = 0; i < model_columns * model_rows; ++i) {
     const int row = i / model_columns, column = i % model_columns;
-    const bool in_window = (row == marker_row || row == marker_row + 1) &&
+    const bool in_window = row >= marker_row && row <= marker_row + 2 &&
                            column >= marker_column && column < marker_column + 4;
     if (!in_window && m.glyphs[i] != glyph) return false;
   }

@@ -30,11 +30,11 @@ inline constexpr int marker_column = 37;
 // The text that names slide k (from 0) in the window's first row.
 std::string slide_marker(int slide);
 bool make_transition_deck(const std::string& dir);
-// slides of that deck's kind, each text of text_lines lines: more than two
-// scroll in the window.
+// slides of that deck's kind, each text of text_lines lines that all name
+// the slide: more than two scroll in the window, three ticks a line.
 bool make_marked_deck(const std::string& dir, int slides, int text_lines);
-// True when every cell outside the text window shows slide's background
-// and the window names it.
+// True when every cell outside the text window (its two rows and the page
+// label below) shows slide's background and the window names it.
 bool shows_whole_slide(const ScreenModel& m, int slide);
 
 struct EffectTiming {

@@ -15,6 +15,7 @@ const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=tr
 
 bool start_watch(Watch& w, const std::vector<std::string>& argv) {
   reset_screen_model(w.model);
+  w.update_bytes = w.largest_update = 0;
   if (start_on_pty(w.session, argv, child_env)) return true;
   std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());
   return false;
@@ -26,6 +27,11 @@ Seen pump(Watch& w, std::int64_t timeout_us) {
   seen.bytes = bytes.size();
   if (!bytes.empty()) {
     seen.updated = feed_screen_model(w.model, bytes.data(), bytes.size(), &seen.changed);
+  }
+  w.update_bytes += bytes.size();
+  if (seen.updated) {
+    w.largest_update = std::max(w.largest_update, w.update_bytes);
+    w.update_bytes = 0;
   }
   return seen;
 }

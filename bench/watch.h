@@ -15,6 +15,8 @@ namespace korvel {
 struct Watch {
   PtySession session;
   ScreenModel model;
+  std::size_t update_bytes = 0;    // read since the last update completed
+  std::size_t largest_update = 0;  // the most bytes one update took
 };
 
 struct Seen {
