@@ -175,6 +175,14 @@ void csi(Feed& f, const std::string& params, char final_byte) {
 // still incomplete.
 std::size_t escape_end(const std::string& p) {
   if (p.size() < 2) return std::string::npos;
+  // Escapes with intermediates (ESC ( B, the character set curses picks)
+  // end at their first byte from 0x30.
+  if (p[1] >= 0x20 && p[1] <= 0x2F) {
+    for (std::size_t i = 2; i < p.size(); ++i) {
+      if (p[i] >= 0x30 && p[i] <= 0x7E) return i;
+    }
+    return std::string::npos;
+  }
   if (p[1] != '[') return 1;  // two-byte escapes (ESC 7, ESC =, ...)
   for (std::size_t i = 2; i < p.size(); ++i) {
     const auto b = static_cast<unsigned char>(p[i]);
