@@ -110,9 +110,48 @@ constexpr double tick_ms = 86'400'000.0 / 1'573'040.0;
 constexpr double page_wait_ms = 5 * tick_ms;
 
 struct Effects {
-  std::vector<EffectTiming> timings;
+  std::vector<EffectTiming> timings;  // of the transitions whose page showed on its own
+  std::vector<int> shown_slides;      // which slide each ended on
+  int skipped = 0;                    // slides whose page never reached the screen
   std::size_t largest_update = 0;
 };
+
+// Enough slides that a run of pages the screen never showed is told apart
+// from the show going round.
+constexpr int deck_slides = 12;
+
+int shown_slide(const ScreenModel& m) {
+  const std::string text = model_text(m, marker_row, marker_column, 3);
+  if (text.size() != 3 || text[0] != 'N') return -1;
+  const int slide = std::atoi(text.c_str() + 1) - 10;
+  return slide >= 0 && slide < deck_slides && shows_whole_slide(m, slide) ? slide : -1;
+}
+
+// Reads until the screen shows a page after slide `after` (the count of
+// slides the program showed, from 0); returns that count. The transition
+// that led to it is timed from the first frame that changed a glyph.
+int next_page(Watch& w, int after, EffectTiming* t, std::int64_t timeout_us) {
+  const std::int64_t deadline = steady_now_us() + timeout_us;
+  std::int64_t start = -1;
+  std::size_t frame_bytes = 0;
+  const int current = after < 0 ? -1 : after % deck_slides;
+  while (steady_now_us() < deadline) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    frame_bytes += seen.bytes;
+    if (!seen.updated) continue;
+    t->last_frame_bytes = frame_bytes;
+    frame_bytes = 0;
+    if (start < 0 && seen.changed == 0) continue;
+    if (start < 0) start = seen.at;
+    ++t->frames;
+    const int slide = shown_slide(w.model);
+    if (slide < 0 || slide == current) continue;
+    t->wall_us = seen.at - start;
+    t->shown_at = seen.at;
+    return after + 1 + (slide - (after + 1) % deck_slides + deck_slides) % deck_slides;
+  }
+  return -1;
+}
 
 void report_screen(const Args& a, const Effects& e) {
   double worst = 0.0, worst_bare = 0.0;
@@ -131,6 +170,8 @@ void report_screen(const Args& a, const Effects& e) {
   std::printf("transition on screen / (waits + last frame's transfer): worst %.3f (goal 1.1)\n",
               worst);
   std::printf("transition on screen / waits alone: worst %.3f\n", worst_bare);
+  std::printf("transitions timed %zu; slides whose page never reached the screen %d\n",
+              e.timings.size(), e.skipped);
   std::printf("largest update %zu B = %.1f ms at this rate (one full-screen repaint)\n",
               e.largest_update, transfer_ms(e.largest_update, a.rate));
 }
@@ -163,9 +204,12 @@ void report_program_clock(const CastTimes& slow, const CastTimes& fast, bool ver
 void report_trail(const Args& a, const Effects& e, const SlowLink& l, const CastTimes& cast) {
   const std::int64_t origin = recording_origin(l, cast);
   std::int64_t worst_page = 0;
-  const std::size_t n = std::min(e.timings.size(), cast.markers_us.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    worst_page = std::max(worst_page, e.timings[k].shown_at - (origin + cast.markers_us[k]));
+  std::size_t n = 0;
+  for (std::size_t j = 0; j < e.timings.size(); ++j) {
+    const auto k = static_cast<std::size_t>(e.shown_slides[j]);
+    if (k >= cast.markers_us.size()) continue;
+    worst_page = std::max(worst_page, e.timings[j].shown_at - (origin + cast.markers_us[k]));
+    ++n;
   }
   std::printf("screen behind the program: bytes at most %.1f ms after their write\n",
               ms(largest_byte_lag(l, cast)));
@@ -197,16 +241,21 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
     return run;
   }
   if (seconds > 0) drain_for(w, std::int64_t{seconds} * 1'000'000);
-  for (int k = 0; seconds == 0 && k < needed; ++k) {
-    EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0, 0, 0};
-    if (!time_one_transition(w, k % transition_slides, &t, 120'000'000)) {
-      std::fprintf(stderr, "transition %d (%s) never ended\n", k, effects[t.effect].name);
+  for (int k = -1; seconds == 0 && k + 1 < needed;) {
+    EffectTiming t;
+    const int shown = next_page(w, k, &t, 120'000'000);
+    if (shown < 0) {
+      std::fprintf(stderr, "slide %d never showed\n", k + 1);
       break;
     }
-    run.e.timings.push_back(t);
+    t.effect = sequence[static_cast<std::size_t>(shown)];
+    if (shown == k + 1) run.e.timings.push_back(t);
+    if (shown == k + 1) run.e.shown_slides.push_back(shown);
+    run.e.skipped += shown - k - 1;
+    k = shown;
   }
   run.e.largest_update = w.largest_update;
-  run.complete = seconds > 0 || static_cast<int>(run.e.timings.size()) == needed;
+  run.complete = seconds > 0 || !run.e.timings.empty();
   run.loose = w.model.loose_changes;
   run.esc = send_keys(w.session, "\x1b");
   run.banner = wait_for_row(w, any_row, banner_text, true, 120'000'000);
@@ -228,7 +277,7 @@ int measure_transitions(const Args& a) {
   const std::vector<int> sequence = effect_sequence(seed, limit);
   const int needed = transitions_needed(sequence, a.repeats);
   const std::string dir = make_temp_dir("slowlink");
-  if (needed == 0 || dir.empty() || !make_transition_deck(dir)) return 1;
+  if (needed == 0 || dir.empty() || !make_marked_deck(dir, deck_slides, 2)) return 1;
   std::printf("rate %lld B/s, seed %u: %d transitions\n", static_cast<long long>(a.rate), seed,
               needed);
   // On a line too slow for every page to reach the screen, the show runs

@@ -92,8 +92,8 @@ bool shows_whole_slide(const ScreenModel& m, int slide) {
   if (model_text(m, marker_row, marker_column, 3) != slide_marker(slide)) return false;
   for (int i = 0; i < model_columns * model_rows; ++i) {
     const int row = i / model_columns, column = i % model_columns;
-    const bool in_window = row >= marker_row && row <= marker_row + 2 &&
-                           column >= marker_column && column < marker_column + 4;
+    const bool in_window = row >= marker_row && row <= marker_row + 2 && column >= marker_column &&
+                           column < marker_column + 4;
     if (!in_window && m.glyphs[i] != glyph) return false;
   }
   return true;
