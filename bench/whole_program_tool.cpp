@@ -378,7 +378,9 @@ const char usage[] =
     "               [--seconds S (60)] [--width W (60), 6-79: advance_delay 2W/3]\n"
     "  startup      exec to the first frame, 60 slides of 3999 lines [--repeats N (20)]\n"
     "  memory       peak RSS of korvel and of mdp on the same lines [--mdp PATH]\n"
-    "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n";
+    "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n"
+    "  peers        exec to first byte and peak RSS on a small deck, korvel and mdp -f\n"
+    "               taking turns [--repeats N (10)] [--mdp PATH]\n";
 
 // One "--name value" pair; false for a name it does not know.
 bool apply_option(const std::string& name, const char* value, Args& a) {
@@ -410,7 +412,69 @@ bool parse_args(int argc, char** argv, Args& a) {
   return true;
 }
 
+// ---------------------------------------------------------------- peers
+
+struct PeerRun {
+  double first_byte_ms = -1;
+  long peak_kb = -1;
+};
+
+// Started on the pty, shown for a second, ended with its quit key.
+PeerRun one_peer_run(const std::vector<std::string>& argv, const char* quit) {
+  PeerRun r;
+  Watch w;
+  if (!start_watch(w, argv)) return r;
+  const std::int64_t deadline = steady_now_us() + 5'000'000;
+  while (w.session.first_byte_us < 0 && steady_now_us() < deadline) pump(w, 100'000);
+  drain_for(w, 1'000'000);
+  send_keys(w.session, quit);
+  finish_child(w.session, 5'000'000);
+  if (w.session.first_byte_us >= 0)
+    r.first_byte_ms = ms(w.session.first_byte_us - w.session.exec_us);
+  r.peak_kb = w.session.usage.ru_maxrss;
+  return r;
+}
+
+void print_peer(const char* name, const std::vector<PeerRun>& runs) {
+  std::vector<double> bytes, kb;
+  for (const PeerRun& r : runs) {
+    if (r.first_byte_ms >= 0) bytes.push_back(r.first_byte_ms);
+    kb.push_back(static_cast<double>(r.peak_kb));
+  }
+  std::printf(
+      "%-7s exec to first byte median %.3f ms (min %.3f, max %.3f); peak RSS median %.0f kB"
+      " (%zu runs)\n",
+      name, median(bytes), percentile(bytes, 0), percentile(bytes, 100), median(kb), runs.size());
+}
+
+// A small deck side by side with mdp -f on the same four slides, runs taken
+// in turn so that both see the same machine.
+int measure_peers(const Args& a) {
+  const int runs = a.repeats > 0 ? a.repeats : 10;
+  const std::string dir = make_temp_dir("peers");
+  const std::string markdown = dir + "/deck.md";
+  if (dir.empty() || !make_transition_deck(dir)) return 1;
+  std::FILE* out = std::fopen(markdown.c_str(), "wb");
+  if (out == nullptr) return 1;
+  for (int i = 0; i < transition_slides; ++i) {
+    std::fprintf(out, "%s# %s\n\nx\n", i > 0 ? "\n---\n\n" : "", slide_marker(i).c_str());
+  }
+  std::fclose(out);
+  const bool with_mdp = access(a.mdp.c_str(), X_OK) == 0;
+  std::vector<PeerRun> korvel_runs, mdp_runs;
+  for (int i = 0; i < runs; ++i) {
+    korvel_runs.push_back(
+        one_peer_run({a.korvel, "--seed", "1", "--no-mouse", deck_pattern(dir)}, "\x1b"));
+    if (with_mdp) mdp_runs.push_back(one_peer_run({a.mdp, "-f", markdown}, "q"));
+  }
+  remove_tree(dir);
+  print_peer("korvel", korvel_runs);
+  if (with_mdp) print_peer("mdp -f", mdp_runs);
+  return 0;
+}
+
 int run_mode(const Args& a) {
+  if (a.mode == "peers") return measure_peers(a);
   if (a.mode == "transitions") return measure_transitions(a);
   if (a.mode == "scroll") return measure_scrolling(a);
   if (a.mode == "startup") return measure_startup(a);
