@@ -15,6 +15,10 @@ const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=tr
 
 bool start_watch(Watch& w, const std::vector<std::string>& argv) {
   reset_screen_model(w.model);
+  if (w.session.link == nullptr) {
+    open_slow_link(w.answering, 0, model_columns, model_rows);
+    w.session.link = &w.answering;
+  }
   w.update_bytes = w.largest_update = 0;
   if (start_on_pty(w.session, argv, child_env)) return true;
   std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());

@@ -9,14 +9,23 @@
 
 #include "bench/pty_session.h"
 #include "bench/screen_model.h"
+#include "bench/slow_link.h"
 
 namespace korvel {
 
 struct Watch {
   PtySession session;
   ScreenModel model;
+  // Without a line of the caller's, one at full speed whose terminal answers
+  // the show's status requests, as every terminal emulator does (unanswered,
+  // the show drops its frames for a second before it stops asking).
+  SlowLink answering;
   std::size_t update_bytes = 0;    // read since the last update completed
   std::size_t largest_update = 0;  // the most bytes one update took
+  Watch() = default;
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+  ~Watch() { close_slow_link(answering); }
 };
 
 struct Seen {
