@@ -139,6 +139,7 @@ int next_page(Watch& w, int after, EffectTiming* t, std::int64_t timeout_us) {
     const Seen seen = pump(w, deadline - steady_now_us());
     frame_bytes += seen.bytes;
     if (!seen.updated) continue;
+    t->step_bytes = t->last_frame_bytes;
     t->last_frame_bytes = frame_bytes;
     frame_bytes = 0;
     if (start < 0 && seen.changed == 0) continue;
@@ -154,12 +155,14 @@ int next_page(Watch& w, int after, EffectTiming* t, std::int64_t timeout_us) {
 }
 
 void report_screen(const Args& a, const Effects& e) {
-  double worst = 0.0, worst_bare = 0.0;
+  double worst = 0.0, worst_bare = 0.0, worst_two = 0.0;
   for (const EffectTiming& t : e.timings) {
     const double waits = effect_waits_ms(effects[t.effect]);
     const double last = transfer_ms(t.last_frame_bytes, a.rate);
     const double ratio = ms(t.wall_us) / (waits + last);
     worst = std::max(worst, ratio);
+    worst_two =
+        std::max(worst_two, ms(t.wall_us) / (waits + last + transfer_ms(t.step_bytes, a.rate)));
     worst_bare = std::max(worst_bare, ms(t.wall_us) / waits);
     if (a.verbose) {
       std::printf("  %-16s on screen %9.1f ms, waits %7d ms, last frame %6zu B = %7.1f ms, %.3f\n",
@@ -169,6 +172,10 @@ void report_screen(const Args& a, const Effects& e) {
   }
   std::printf("transition on screen / (waits + last frame's transfer): worst %.3f (goal 1.1)\n",
               worst);
+  std::printf(
+      "transition on screen / (waits + the last two updates' transfer, the effect's last"
+      " step and the page): worst %.3f\n",
+      worst_two);
   std::printf("transition on screen / waits alone: worst %.3f\n", worst_bare);
   std::printf("transitions timed %zu; slides whose page never reached the screen %d\n",
               e.timings.size(), e.skipped);

@@ -42,6 +42,7 @@ struct EffectTiming {
   std::int64_t wall_us = 0;
   int frames = 0;
   std::size_t last_frame_bytes = 0;  // of the update that showed the page
+  std::size_t step_bytes = 0;        // of the update before it, the effect's last step
   std::int64_t shown_at = 0;         // when it arrived
 };
 
