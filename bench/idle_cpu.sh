@@ -3,10 +3,12 @@
 # time korvel uses and the bytes it sends to its terminal over a window of
 # SECONDS (10 unless given).
 #
-#   bench/idle_cpu.sh PATH-TO-KORVEL [SECONDS] [--record]
+#   bench/idle_cpu.sh PATH-TO-KORVEL [SECONDS] [RUNS] [--record]
 #
-# With --record each korvel also records the show (korvel --record
-# DIR/NAME.cast), and the cast's growth over the window is reported.
+# With RUNS (1 unless given) each case runs that many times, the cases
+# taking turns, and the medians follow the single runs. With --record each
+# korvel also records the show (korvel --record DIR/NAME.cast), and the
+# cast's growth over the window is reported.
 #
 # korvel runs in a private tmux server at 80 x 25, under `script -f`, whose
 # typescript receives every byte korvel writes to the terminal: its growth
@@ -24,13 +26,17 @@
 #   console    (when KORVEL_CONSOLE names korvel-console) the standing case
 #              with --console and a presenter console joined in a second
 #              window: the show must cost what it costs without one
+#   tpp        tpp (apt-get install tpp) showing a slide of text, waiting for
+#              a key; skipped when /usr/bin/tpp is missing
 set -eu
 export LC_ALL=C.UTF-8
 
-KORVEL=${1:?usage: idle_cpu.sh PATH-TO-KORVEL [SECONDS]}
+KORVEL=${1:?usage: idle_cpu.sh PATH-TO-KORVEL [SECONDS] [RUNS] [--record]}
 KORVEL=$(cd "$(dirname "$KORVEL")" && pwd)/$(basename "$KORVEL")
 WINDOW=${2:-10}
-RECORD=${3:-}
+RUNS=${3:-1}
+RECORD=${4:-}
+TPP=${TPP:-/usr/bin/tpp}
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-idle.XXXXXX")
 SOCKET=korvel-idle-$$
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
@@ -121,21 +127,47 @@ measure() {
     -v s="$WINDOW" -v hz="$(getconf CLK_TCK)" -v c="$cast_growth" 'BEGIN {
       printf "%-10s cpu %7.3f ms (%.4f%% of a core), utime+stime %d ticks of 1/%d s, %5.1f wakes/s, %d bytes sent%s\n",
         n, ns / 1e6, ns / 1e7 / s, t, hz, w / s, b, c }'
+  awk -v ns=$((ns1 - ns0)) -v w=$((w1 - w0)) -v s="$WINDOW" \
+    'BEGIN { printf "%.4f %.1f\n", ns / 1e7 / s, w / s }' >>"$DIR/$name.runs"
+}
+
+# The median of each case's runs: share of a core and wakes a second.
+print_medians() {
+  local runs
+  for runs in "$DIR"/*.runs; do
+    sort -n "$runs" | awk -v n="$(basename "$runs" .runs)" '{ c[NR] = $1; w[NR] = $2 }
+      END { m = int((NR + 1) / 2); printf "%-10s median of %d runs: %.4f%% of a core, %.1f wakes/s\n", n, NR, c[m], w[m] }'
+  done
+}
+
+# start_case NAME COMMAND: COMMAND runs in the pane under `script`.
+start_case() {
+  next_server "$1"
+  tmx new-session -d -s idle -x 80 -y 25 \
+    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$1.pid; exec $2'\" $DIR/$1.ts"
 }
 
 # run_case NAME KEY...: the deck NAME, korvel started with $SHOW_OPTIONS.
 run_case() {
   local name=$1 record=""
   shift
-  next_server "$name"
   [ "$RECORD" = --record ] && record="--record $DIR/$name.cast"
-  tmx new-session -d -s idle -x 80 -y 25 \
-    "script -q -f -c \"sh -c 'echo \\\$\\\$ >$DIR/$name.pid; exec $KORVEL $record ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB'\" $DIR/$name.ts"
+  start_case "$name" "$KORVEL $record ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB"
   wait_first_page
   [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"
   sleep 1
   measure "$name"
+}
+
+run_tpp() {
+  printf -- '--title A slide of text\n--newpage\n--heading of a text that is longer\nLine 1\nLine 2\n' \
+    >"$DIR/slide.tpp"
+  start_case tpp "$TPP $DIR/slide.tpp"
+  sleep 2
+  keys Space
+  sleep 1
+  measure tpp
 }
 
 slower=()
@@ -146,10 +178,15 @@ for _ in $(seq 20); do faster+=(+); done
 make_deck standing '\xb1\x1f'
 make_deck blinking 'B\x9f'
 make_deck scrolling '\xb1\x1f'
-run_case standing End F9 "${slower[@]}"
-run_case blinking F9 "${slower[@]}"
-run_case scrolling "${faster[@]}"
-if [ -n "${KORVEL_CONSOLE:-}" ]; then
-  make_deck console '\xb1\x1f'
-  SHOW_OPTIONS="--console $DIR/console.sock " run_case console End F9 "${slower[@]}"
-fi
+for _ in $(seq "$RUNS"); do
+  run_case standing End F9 "${slower[@]}"
+  run_case blinking F9 "${slower[@]}"
+  run_case scrolling "${faster[@]}"
+  if [ -n "${KORVEL_CONSOLE:-}" ]; then
+    make_deck console '\xb1\x1f'
+    SHOW_OPTIONS="--console $DIR/console.sock " run_case console End F9 "${slower[@]}"
+  fi
+  if [ -x "$TPP" ]; then run_tpp; fi
+done
+[ "$RUNS" -gt 1 ] && print_medians
+exit 0

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/slow_link.h"
+
 namespace korvel {
 namespace {
 
@@ -83,7 +85,9 @@ std::int64_t steady_now_us() {
 
 bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
                   const std::vector<std::string>& extra_env) {
+  SlowLink* const link = s.link;
   s = PtySession{};
+  s.link = link;
   s.master = open_master();
   int time_pipe[2];
   if (s.master < 0 || pipe2(time_pipe, O_CLOEXEC) != 0) return false;
@@ -102,26 +106,31 @@ bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
 
 namespace {
 
-// A VT220's answer to each device attributes request: the program waits for
-// one before it sends more, as it does on any terminal.
-void answer_requests(PtySession& s, const std::string& bytes) {
-  static const std::string request = "\x1b[c", answer = "\x1b[?62;22c";
-  const std::string seen = s.tail + bytes;
-  for (std::size_t at = seen.find(request); at != std::string::npos;
-       at = seen.find(request, at + 1)) {
-    if (at + request.size() > s.tail.size()) send_keys(s, answer);
-  }
-  s.tail = seen.substr(seen.size() - std::min(seen.size(), request.size() - 1));
+void sleep_until_us(std::int64_t at_us) {
+  const std::int64_t now = steady_now_us();
+  if (at_us > now) usleep(static_cast<useconds_t>(at_us - now));
 }
 
 }  // namespace
 
 std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at_us) {
+  const std::int64_t deadline = steady_now_us() + std::max<std::int64_t>(timeout_us, 0);
+  std::size_t allowed = 65536;
+  if (s.link != nullptr) {
+    std::int64_t ready = 0;
+    allowed = line_allowance(*s.link, steady_now_us(), &ready);
+    if (allowed == 0) {
+      sleep_until_us(std::min(ready, deadline));
+      allowed = line_allowance(*s.link, steady_now_us(), &ready);
+      if (allowed == 0) return {};
+    }
+  }
   pollfd fd{s.master, POLLIN, 0};
-  const int timeout_ms = static_cast<int>((std::max<std::int64_t>(timeout_us, 0) + 999) / 1000);
+  const int timeout_ms =
+      static_cast<int>((std::max<std::int64_t>(deadline - steady_now_us(), 0) + 999) / 1000);
   if (poll(&fd, 1, timeout_ms) <= 0) return {};
   char buffer[65536];
-  const ssize_t n = read(s.master, buffer, sizeof buffer);
+  const ssize_t n = read(s.master, buffer, std::min(sizeof buffer, allowed));
   *at_us = steady_now_us();
   if (n <= 0) {
     // EIO: the child closed its side. Wait a little so that the caller
@@ -130,9 +139,14 @@ std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at
     return {};
   }
   if (s.first_byte_us < 0) s.first_byte_us = *at_us;
-  std::string bytes(buffer, static_cast<std::size_t>(n));
-  answer_requests(s, bytes);
-  return bytes;
+  if (s.link != nullptr) {
+    line_carried(*s.link, buffer, static_cast<std::size_t>(n), *at_us);
+    if (!s.link->answers.empty()) {
+      send_keys(s, s.link->answers);
+      s.link->answers.clear();
+    }
+  }
+  return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 std::int64_t send_keys(PtySession& s, const std::string& bytes) {

@@ -12,6 +12,8 @@
 
 namespace korvel {
 
+struct SlowLink;
+
 struct PtySession {
   int master = -1;
   pid_t pid = -1;
@@ -19,21 +21,23 @@ struct PtySession {
   std::int64_t first_byte_us = -1;  // when the first byte from the child arrived
   bool exited = false;
   int status = 0;
-  rusage usage{};    // the child's, once it has exited
-  std::string tail;  // the last bytes read, for a request cut between two reads
+  rusage usage{};  // the child's, once it has exited
+  // When set, the output is read through this slow line and its terminal's
+  // answers are typed back (bench/slow_link.h); the caller owns it.
+  SlowLink* link = nullptr;
 };
 
 std::int64_t steady_now_us();
 
 // argv[0] is the program's path; extra_env adds NAME=VALUE words to the
-// environment. False when the pty or the child could not be made.
+// environment. False when the pty or the child could not be made. s.link is
+// kept.
 bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
                   const std::vector<std::string>& extra_env);
 
 // Waits up to timeout_us for output and reads what is there. Returns the
 // bytes (empty on timeout or once the child has closed the pty) and the
-// moment they were read in *at_us. Device attributes requests (ESC [ c) are
-// answered as a terminal answers them.
+// moment they were read in *at_us.
 std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at_us);
 
 // Sends bytes as typed keys; returns the moment the write finished.

@@ -20,9 +20,30 @@ void reset_screen_model(ScreenModel& m) {
   m.at_update = glyphs_of(m.terminal);
 }
 
+// Feeds the bytes in pieces that end after each synchronised-update
+// bracket, counting the glyphs that pieces fed outside an update change.
+void feed_counting_loose(ScreenModel& m, std::string_view bytes) {
+  static constexpr std::string_view brackets[] = {"\x1b[?2026h", "\x1b[?2026l"};
+  while (!bytes.empty()) {
+    std::size_t cut = bytes.size();
+    for (std::string_view bracket : brackets) {
+      const std::size_t at = bytes.find(bracket);
+      if (at != std::string_view::npos) cut = std::min(cut, at + bracket.size());
+    }
+    const bool outside = m.terminal.sync_depth == 0;
+    const std::vector<char32_t> before = outside ? glyphs_of(m.terminal) : std::vector<char32_t>{};
+    m.terminal.feed(bytes.substr(0, cut));
+    if (outside) {
+      const std::vector<char32_t> after = glyphs_of(m.terminal);
+      for (std::size_t i = 0; i < after.size(); ++i) m.loose_changes += after[i] != before[i] ? 1 : 0;
+    }
+    bytes.remove_prefix(cut);
+  }
+}
+
 bool feed_screen_model(ScreenModel& m, const char* bytes, std::size_t count, int* changed) {
   const int updates = m.terminal.updates;
-  m.terminal.feed(std::string_view(bytes, count));
+  feed_counting_loose(m, std::string_view(bytes, count));
   std::vector<char32_t> now = glyphs_of(m.terminal);
   int differ = 0;
   for (std::size_t i = 0; i < now.size(); ++i) differ += now[i] != m.at_update[i] ? 1 : 0;

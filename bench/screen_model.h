@@ -18,6 +18,7 @@ inline constexpr int model_rows = 25;
 struct ScreenModel {
   test::TerminalModel terminal{model_columns, model_rows};
   std::vector<char32_t> at_update;  // the glyphs as the last update left them
+  long loose_changes = 0;           // glyph cells changed outside any synchronised update
 };
 
 void reset_screen_model(ScreenModel& m);

@@ -16,85 +16,14 @@
 #include "bench/bench_decks.h"
 #include "bench/pty_session.h"
 #include "bench/screen_model.h"
+#include "bench/transition_deck.h"
+#include "bench/watch.h"
 #include "transitions/effects.h"
 #include "transitions/random.h"
 #include "transitions/transition.h"
 
 namespace korvel {
 namespace {
-
-// ---------------------------------------------------------------- shared
-
-struct Watch {
-  PtySession session;
-  ScreenModel model;
-};
-
-struct Seen {
-  bool updated = false;
-  int changed = 0;
-  std::int64_t at = 0;
-};
-
-const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=truecolor",
-                                            "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-
-bool start_watch(Watch& w, const std::vector<std::string>& argv) {
-  reset_screen_model(w.model);
-  if (start_on_pty(w.session, argv, child_env)) return true;
-  std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());
-  return false;
-}
-
-Seen pump(Watch& w, std::int64_t timeout_us) {
-  Seen seen;
-  const std::string bytes = read_output(w.session, timeout_us, &seen.at);
-  if (!bytes.empty()) {
-    seen.updated = feed_screen_model(w.model, bytes.data(), bytes.size(), &seen.changed);
-  }
-  return seen;
-}
-
-constexpr int any_row = -1;
-
-bool row_shows(const ScreenModel& m, int row, const std::string& text) {
-  if (row != any_row) return model_row_has(m, row, text);
-  for (int r = 0; r < model_rows; ++r) {
-    if (model_row_has(m, r, text)) return true;
-  }
-  return false;
-}
-
-// The moment the row (or any row) first shows (or, with present false, stops showing)
-// the text; -1 when that did not happen within timeout_us.
-std::int64_t wait_for_row(Watch& w, int row, const std::string& text, bool present,
-                          std::int64_t timeout_us) {
-  const std::int64_t deadline = steady_now_us() + timeout_us;
-  if (row_shows(w.model, row, text) == present) return steady_now_us();
-  while (steady_now_us() < deadline) {
-    const Seen seen = pump(w, deadline - steady_now_us());
-    if (seen.updated && row_shows(w.model, row, text) == present) return seen.at;
-  }
-  return -1;
-}
-
-void drain_for(Watch& w, std::int64_t duration_us) {
-  const std::int64_t until = steady_now_us() + duration_us;
-  while (steady_now_us() < until) pump(w, until - steady_now_us());
-}
-
-double ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
-
-// Nearest-rank percentile of a sample, p in [0, 100].
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const double rank = std::ceil(p / 100.0 * static_cast<double>(values.size()));
-  const auto index = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
-  return values[std::min(index, values.size() - 1)];
-}
-
-double median(const std::vector<double>& values) { return percentile(values, 50.0); }
 
 struct Args {
   std::string mode;
@@ -108,105 +37,7 @@ struct Args {
   std::string record;    // startup: korvel --record to this file
 };
 
-// Which slide names a background in the deck: S01, S02, ...
-std::string slide_name(const std::string& dir, int number, const char* extension) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/S%02d.%s", number, extension);
-  return dir + name;
-}
-
 // ---------------------------------------------------------------- transitions
-
-// The effects a seed plays, in order, with the program's own generator and
-// its rule against repeats.
-std::vector<int> effect_sequence(std::uint32_t seed, int count) {
-  seed_random(seed);
-  std::vector<int> sequence;
-  int last = 0;
-  while (static_cast<int>(sequence.size()) < count) {
-    int n = effect_for_random(next_random());
-    while (n == last) n = effect_for_random(next_random());
-    sequence.push_back(n);
-    last = n;
-  }
-  return sequence;
-}
-
-// How many transitions it takes until every effect has played `repeats`
-// times; 0 when the sequence is too short for that.
-int transitions_needed(const std::vector<int>& sequence, int repeats) {
-  int counts[transition_count] = {};
-  int missing = transition_count;
-  for (std::size_t k = 0; k < sequence.size(); ++k) {
-    if (++counts[sequence[k]] == repeats) --missing;
-    if (missing == 0) return static_cast<int>(k) + 1;
-  }
-  return 0;
-}
-
-std::uint32_t shortest_seed(int repeats, int limit) {
-  std::uint32_t best_seed = 1;
-  int best = limit + 1;
-  for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
-    const int needed = transitions_needed(effect_sequence(seed, limit), repeats);
-    if (needed > 0 && needed < best) {
-      best = needed;
-      best_seed = seed;
-    }
-  }
-  return best_seed;
-}
-
-constexpr int transition_slides = 4;
-constexpr int marker_row = 11;  // the window's first row, from 0
-constexpr int marker_column = 37;
-
-std::string slide_marker(int slide) {
-  char marker[8];
-  std::snprintf(marker, sizeof marker, "N%02d", 10 + slide);
-  return marker;
-}
-
-// Consecutive slides differ in every glyph, so each step of an effect shows.
-bool make_transition_deck(const std::string& dir) {
-  // Two lines in a window of two: the loader blanks the last, so the page
-  // never scrolls and the show moves on after 2 x 2 + 1 ticks.
-  const TextWindow window{2, 4, marker_row + 1, marker_column + 1, 0x1F};
-  for (int i = 0; i < transition_slides; ++i) {
-    const bool odd = i % 2 != 0;
-    if (!write_background(slide_name(dir, i + 1, "DEB"), odd ? 0xB0 : 0xB2, odd ? 0x1E : 0x2F) ||
-        !write_text(slide_name(dir, i + 1, "DET"), window, {slide_marker(i), "x"})) {
-      return false;
-    }
-  }
-  return true;
-}
-
-struct EffectTiming {
-  int effect = 0;
-  std::int64_t wall_us = 0;
-  int frames = 0;
-};
-
-// Transition k begins with the first frame that changes a glyph after the
-// page of slide k - 1, and ends with the frame that shows the page of its
-// own slide: the viewer draws it as soon as the effect's last wait is over.
-bool time_one_transition(Watch& w, int slide, EffectTiming* timing) {
-  const std::int64_t deadline = steady_now_us() + 5'000'000;
-  std::int64_t start = -1;
-  while (steady_now_us() < deadline) {
-    const Seen seen = pump(w, deadline - steady_now_us());
-    if (!seen.updated) continue;
-    if (start < 0 && seen.changed == 0) continue;
-    if (start < 0) start = seen.at;
-    ++timing->frames;
-    if (model_text(w.model, marker_row, marker_column, 3) == slide_marker(slide)) {
-      timing->wall_us = seen.at - start;
-      return true;
-    }
-  }
-  return false;
-}
 
 void print_effect_table(const std::vector<EffectTiming>& timings) {
   std::printf("%-3s %-16s %4s %10s %10s %10s %9s %8s %7s\n", "n", "effect", "runs", "median_ms",
@@ -234,7 +65,7 @@ std::vector<EffectTiming> time_transitions(Watch& w, const std::vector<int>& seq
   std::vector<EffectTiming> timings;
   for (int k = 0; k < needed; ++k) {
     EffectTiming t{sequence[static_cast<std::size_t>(k)], 0, 0};
-    if (!time_one_transition(w, k % transition_slides, &t)) {
+    if (!time_one_transition(w, k % transition_slides, &t, 5'000'000)) {
       std::fprintf(stderr, "transition %d (%s) never ended\n", k, effects[t.effect].name);
       break;
     }
@@ -551,7 +382,9 @@ const char usage[] =
     "  startup      exec to the first frame, 60 slides of 3999 lines [--repeats N (20)]\n"
     "               [--record FILE: korvel --record FILE]\n"
     "  memory       peak RSS of korvel and of mdp on the same lines [--mdp PATH]\n"
-    "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n";
+    "  latency      key to changed screen (F1, help panel) [--repeats N (50)]\n"
+    "  peers        exec to first byte and peak RSS on a small deck, korvel and mdp -f\n"
+    "               taking turns [--repeats N (10)] [--mdp PATH]\n";
 
 // One "--name value" pair; false for a name it does not know.
 bool apply_option(const std::string& name, const char* value, Args& a) {
@@ -585,7 +418,69 @@ bool parse_args(int argc, char** argv, Args& a) {
   return true;
 }
 
+// ---------------------------------------------------------------- peers
+
+struct PeerRun {
+  double first_byte_ms = -1;
+  long peak_kb = -1;
+};
+
+// Started on the pty, shown for a second, ended with its quit key.
+PeerRun one_peer_run(const std::vector<std::string>& argv, const char* quit) {
+  PeerRun r;
+  Watch w;
+  if (!start_watch(w, argv)) return r;
+  const std::int64_t deadline = steady_now_us() + 5'000'000;
+  while (w.session.first_byte_us < 0 && steady_now_us() < deadline) pump(w, 100'000);
+  drain_for(w, 1'000'000);
+  send_keys(w.session, quit);
+  finish_child(w.session, 5'000'000);
+  if (w.session.first_byte_us >= 0)
+    r.first_byte_ms = ms(w.session.first_byte_us - w.session.exec_us);
+  r.peak_kb = w.session.usage.ru_maxrss;
+  return r;
+}
+
+void print_peer(const char* name, const std::vector<PeerRun>& runs) {
+  std::vector<double> bytes, kb;
+  for (const PeerRun& r : runs) {
+    if (r.first_byte_ms >= 0) bytes.push_back(r.first_byte_ms);
+    kb.push_back(static_cast<double>(r.peak_kb));
+  }
+  std::printf(
+      "%-7s exec to first byte median %.3f ms (min %.3f, max %.3f); peak RSS median %.0f kB"
+      " (%zu runs)\n",
+      name, median(bytes), percentile(bytes, 0), percentile(bytes, 100), median(kb), runs.size());
+}
+
+// A small deck side by side with mdp -f on the same four slides, runs taken
+// in turn so that both see the same machine.
+int measure_peers(const Args& a) {
+  const int runs = a.repeats > 0 ? a.repeats : 10;
+  const std::string dir = make_temp_dir("peers");
+  const std::string markdown = dir + "/deck.md";
+  if (dir.empty() || !make_transition_deck(dir)) return 1;
+  std::FILE* out = std::fopen(markdown.c_str(), "wb");
+  if (out == nullptr) return 1;
+  for (int i = 0; i < transition_slides; ++i) {
+    std::fprintf(out, "%s# %s\n\nx\n", i > 0 ? "\n---\n\n" : "", slide_marker(i).c_str());
+  }
+  std::fclose(out);
+  const bool with_mdp = access(a.mdp.c_str(), X_OK) == 0;
+  std::vector<PeerRun> korvel_runs, mdp_runs;
+  for (int i = 0; i < runs; ++i) {
+    korvel_runs.push_back(
+        one_peer_run({a.korvel, "--seed", "1", "--no-mouse", deck_pattern(dir)}, "\x1b"));
+    if (with_mdp) mdp_runs.push_back(one_peer_run({a.mdp, "-f", markdown}, "q"));
+  }
+  remove_tree(dir);
+  print_peer("korvel", korvel_runs);
+  if (with_mdp) print_peer("mdp -f", mdp_runs);
+  return 0;
+}
+
 int run_mode(const Args& a) {
+  if (a.mode == "peers") return measure_peers(a);
   if (a.mode == "transitions") return measure_transitions(a);
   if (a.mode == "scroll") return measure_scrolling(a);
   if (a.mode == "startup") return measure_startup(a);

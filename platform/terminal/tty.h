@@ -42,12 +42,14 @@ struct TerminalHostState {
   std::vector<InputEvent> events;
   std::string out;
   // The write path (tty_output.cpp).
-  std::string pending;             // the rest of a frame the terminal has not taken yet
-  bool frame_dropped = false;      // a frame was left out while the terminal was busy
-  bool asks_for_answers = true;    // false once the terminal has not answered a request
-  bool answers_seen = false;       // it has answered one
-  std::int64_t answer_due_us = -1;  // a request is unanswered until then; -1 none is
+  std::string pending;               // the rest of a frame the terminal has not taken yet
+  bool frame_dropped = false;        // a frame was left out while the terminal was busy
+  bool asks_for_answers = true;      // false once the terminal has not answered a request
+  bool answers_seen = false;         // it has answered one
+  std::int64_t answer_due_us = -1;   // a request is unanswered until then; -1 none is
   std::size_t unanswered_bytes = 0;  // sent since the last request
+  std::int64_t asked_at_us = -1;     // when the unanswered request went out
+  bool slow_line = false;            // the last answer came late: every frame asks
   bool control_gave_up = false;      // a control write ran out of time since the take
 };
 
@@ -71,6 +73,10 @@ void forget_what_is_shown();
 // out freely, and the terminal never has more than this and one frame to
 // take.
 inline constexpr std::size_t unasked_byte_limit = 1024;
+// An answer later than this means the bytes before it waited on the line
+// (a slow link): then every frame asks, so that no more than one frame is
+// ever on its way.
+inline constexpr std::int64_t slow_answer_us = 20'000;
 // The longest the terminal's modes and the banner wait for room.
 inline constexpr int control_deadline_ms = 500;
 

@@ -53,9 +53,10 @@ Written write_some(int fd, const std::string& bytes, std::size_t& done) {
 
 void ask_for_answer(TerminalHostState& h, std::string& bytes, std::int64_t now) {
   bytes += status_request;
+  h.asked_at_us = now;
   h.answer_due_us =
-      now + (h.answers_seen ? answer_base_us + answer_us_per_byte * static_cast<std::int64_t>(
-                                                                         h.unanswered_bytes)
+      now + (h.answers_seen ? answer_base_us +
+                                  answer_us_per_byte * static_cast<std::int64_t>(h.unanswered_bytes)
                             : first_answer_us);
   h.unanswered_bytes = 0;
 }
@@ -80,6 +81,8 @@ void note_answer() {
   TerminalHostState& h = terminal_host();
   h.answers_seen = true;
   h.answer_due_us = -1;
+  if (h.asked_at_us >= 0) h.slow_line = monotonic_now_us() - h.asked_at_us > slow_answer_us;
+  h.asked_at_us = -1;
 }
 
 bool send_frame(std::string& bytes, std::int64_t now) {
@@ -89,7 +92,8 @@ bool send_frame(std::string& bytes, std::int64_t now) {
     bytes += sync_end;
   }
   h.unanswered_bytes += bytes.size();
-  if (h.asks_for_answers && h.unanswered_bytes >= unasked_byte_limit) ask_for_answer(h, bytes, now);
+  const std::size_t limit = h.slow_line ? 1 : unasked_byte_limit;
+  if (h.asks_for_answers && h.unanswered_bytes >= limit) ask_for_answer(h, bytes, now);
   std::size_t done = 0;
   const Written w = write_some(h.tty, bytes, done);
   if (w == Written::some) h.pending.assign(bytes, done);
