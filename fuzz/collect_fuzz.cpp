@@ -3,6 +3,7 @@
 // collection takes only regular files that match, within the list and the
 // host's path limit, each with a text path beside it, and the message that
 // names a pattern prints as text.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +40,17 @@ bool ends_with_background(const std::string& name) {
   return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".DEB";
 }
 
-// A small deck to match against, made once; the fuzzer runs inside it.
+// A small deck to match against, made once. Each input runs inside it; the
+// fuzzer's own folder is back before libFuzzer writes anything.
+int deck_folder = -1;
+int own_folder = -1;
+
 void make_deck() {
   char dir[] = "/tmp/korvel-collect-fuzz-XXXXXX";
   check(mkdtemp(dir) != nullptr, "no scratch folder");
-  check(chdir(dir) == 0, "cannot enter the scratch folder");
+  own_folder = open(".", O_RDONLY | O_DIRECTORY);
+  deck_folder = open(dir, O_RDONLY | O_DIRECTORY);
+  check(own_folder >= 0 && deck_folder >= 0 && fchdir(deck_folder) == 0, "no scratch folder");
   for (const char* name : {"ONE.DEB", "ONE.DET", "two.deb", "two.det", "Three.DEB", "three.Det",
                            "sub/FOUR.DEB", "sub/four.det", "sub/deeper/5.DEB", "A B.DEB"}) {
     const std::string path = name;
@@ -57,6 +64,7 @@ void make_deck() {
   check(mkfifo("pipe.DEB", 0600) == 0, "mkfifo");
   check(symlink("ONE.DEB", "link.DEB") == 0, "symlink");
   check(symlink("nowhere", "dangling.DEB") == 0, "symlink");
+  check(fchdir(own_folder) == 0, "the fuzzer's folder is gone");
 }
 
 void check_split(const std::string& pattern) {
@@ -117,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string pattern(reinterpret_cast<const char*>(data + 1), size - 1);
   pattern = pattern.substr(0, pattern.find('\0'));
   check_split(pattern);
+  check(fchdir(deck_folder) == 0, "the deck is gone");
   check_collect(pattern, already);
+  check(fchdir(own_folder) == 0, "the fuzzer's folder is gone");
   const std::string shown = shown_safely(pattern, 60);
   check(fuzz::only_printable(shown) && shown.size() <= 63, "a pattern shown raw or uncut");
   return 0;
