@@ -39,7 +39,10 @@ for printer in "|$E2E_DIR/slow-reader" "$E2E_DIR/printer.fifo"; do
   pass "printer ${printer##*/} taking 4 KB/s: the listing held the show for its budget only"
 done
 
-start_korvel --colors 24bit --printer "|sleep 100013" deck/P.DEB deck/Q.DEB
+# A length of its own, so that a copy of this test running beside it is not
+# taken for a command left behind.
+stuck="sleep $((100000000 + $$))"
+start_korvel --colors 24bit --printer "|$stuck" deck/P.DEB deck/Q.DEB
 wait_slide P
 send F9
 for press in 1 2 3; do
@@ -54,5 +57,5 @@ wait_slide Q
 send Escape
 expect_exit 0
 assert_sane_terminal
-pgrep -f "sleep 100013" >/dev/null && fail "a printer command outlived korvel"
+pgrep -fx "$stuck" >/dev/null && fail "a printer command outlived korvel"
 pass "a printer command that never reads nor ends: ended and reaped at every F8"
