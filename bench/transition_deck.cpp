@@ -94,7 +94,7 @@ bool shows_whole_slide(const ScreenModel& m, int slide) {
     const int row = i / model_columns, column = i % model_columns;
     const bool in_window = row >= marker_row && row <= marker_row + 2 && column >= marker_column &&
                            column < marker_column + 4;
-    if (!in_window && m.glyphs[i] != glyph) return false;
+    if (!in_window && m.terminal.grid[static_cast<std::size_t>(i)].glyph != glyph) return false;
   }
   return true;
 }

@@ -66,4 +66,7 @@ void host_reset();
 // Non-zero: the exit status a signal or the end of a headless run asks for.
 int host_stop_status();
 
+// True when fd is a terminal that has hung up (its other side is gone).
+bool host_input_hung_up(int fd);
+
 }  // namespace korvel

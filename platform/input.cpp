@@ -1,6 +1,7 @@
 // Keyboard, mouse driver and clocks, as the PC's services behave, over the
 // host's input and time.
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 
 #include "platform/host.h"
@@ -150,5 +151,10 @@ std::uint32_t time_of_day_seconds() {
 }
 
 int stop_requested() { return host_stop_status(); }
+
+int input_hang_up_status(int fd) {
+  if (const int stop = stop_requested(); stop != 0) return stop;
+  return host_input_hung_up(fd) ? 128 + SIGHUP : 0;  // as SIGHUP would end the show
+}
 
 }  // namespace korvel

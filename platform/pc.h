@@ -157,4 +157,10 @@ int stop_requested();
 inline constexpr int stop_status_zero = 0x100;
 inline constexpr int stop_exit_status(int stop) { return stop & 0xFF; }
 
+// After the input the typed word comes from (file descriptor fd) has ended:
+// non-zero, as stop_requested(), when it ended because its terminal hung up.
+// A hang-up shows first as the end of the input; its signal may come later,
+// or never (only the session's leader gets one from the kernel).
+int input_hang_up_status(int fd);
+
 }  // namespace korvel

@@ -76,6 +76,10 @@ int take_patterns(const ProgramOptions& options, std::vector<std::string>* patte
   TypedWord typed = read_typed_word(options.input, &word);
   // Ctrl-C or a hang-up at the prompt ends korvel as it would end the show.
   if (const int stop = stop_requested(); stop != 0) return stop_exit_status(stop);
+  if (typed == TypedWord::none) {
+    const int stop = input_hang_up_status(fileno(options.input));
+    if (stop != 0) return stop_exit_status(stop);
+  }
   if (typed == TypedWord::too_long) {
     std::fprintf(stderr, "\n%s: the name typed is longer than %d characters\n",
                  options.program_name, max_typed_length);

@@ -5,6 +5,7 @@
 #include <sys/epoll.h>
 #endif
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/recorder.h"
 #include "platform/terminal/link/console_link.h"
+#include "platform/terminal/recorder.h"
 #include "platform/terminal/tty.h"
 
 namespace korvel {
@@ -136,7 +137,8 @@ std::int64_t wake_up_time(std::int64_t now, std::int64_t deadline) {
   std::int64_t esc = h.taken ? decoder_deadline(h.decoder, escape_timeout_us) : -1;
   if (esc >= 0) wake = std::min(wake, esc);
   // An overdue answer lets the newest screen out.
-  if (h.taken && h.frame_dropped && output_deadline() >= 0) wake = std::min(wake, output_deadline());
+  if (h.taken && h.frame_dropped && output_deadline() >= 0)
+    wake = std::min(wake, output_deadline());
   return wake;
 }
 
@@ -374,6 +376,16 @@ void host_standard_output(const char* text) {
 void host_reset() {
   host_printer_close();
   reset_terminal_host();
+}
+
+// A terminal whose other side has gone polls as hung up; a character device
+// only, since a pipe whose writer has closed polls the same way and has
+// merely ended.
+bool host_input_hung_up(int fd) {
+  struct stat file {};
+  if (fstat(fd, &file) != 0 || !S_ISCHR(file.st_mode)) return false;
+  pollfd watch{fd, POLLIN, 0};
+  return poll(&watch, 1, 0) == 1 && (watch.revents & POLLHUP) != 0;
 }
 
 int host_stop_status() {

@@ -165,8 +165,7 @@ void virtual_snapshot_at(std::int64_t at_us, const std::string& name) {
   due.insert(std::upper_bound(from, due.end(), at_us, later), DueSnapshot{at_us, name});
 }
 
-void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds,
-                                bool keep_them) {
+void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them) {
   machine.snapshot_dir = directory;
   machine.snapshot_kinds = kinds;
   machine.keep_written = keep_them;
@@ -249,6 +248,9 @@ int host_stop_status() {
   if (stopped) take_snapshots_before(machine.stop_at_us + 1);
   return stopped ? machine.stop_status : 0;
 }
+
+// The virtual machine's input is a script or a file: it never hangs up.
+bool host_input_hung_up(int) { return false; }
 
 void host_reset() {
   host_printer_close();

@@ -22,6 +22,10 @@ E2E_MARKER="korvel-e2e: the shell was here before the show"
 E2E_POLL=0.02
 # Extra environment for korvel (NAME=VALUE words), set by a test before start_korvel.
 KORVEL_ENV=()
+# 1: the wrapper runs korvel as a job of its own (set -m), in the foreground
+# process group as under an interactive shell. Without it korvel's process
+# group is orphaned, and the kernel drops the stop a typed Ctrl-Z would cause.
+E2E_JOB_CONTROL=0
 
 e2e_cleanup() {
   local n
@@ -124,6 +128,7 @@ start_korvel() {
     # A trap (not an ignore) keeps the wrapper alive through Ctrl-C while
     # korvel gets the default disposition and handles the signal itself.
     echo 'trap : INT'
+    [[ $E2E_JOB_CONTROL == 1 ]] && echo 'set -m'
     printf 'cd %q || exit 99\n' "$E2E_DIR"
     printf 'printf "%%s\\n" %q\n' "$E2E_MARKER"
     printf "bash -c 'echo \$\$ >pid; exec env \"\$@\"' korvel-launch TERM=xterm-256color "

@@ -1,0 +1,1 @@
+C:\PATH\T?REE.EXT

@@ -1,0 +1,89 @@
+// Headless script files of any content: reading the file gives what reading
+// its bytes gives, and the parser's message names its line and, shown as
+// the program shows it, prints as text whatever the script holds. A file without end is refused at
+// the limit without reading it all.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fuzz/message_checks.h"
+#include "platform/virtual/script.h"
+#include "platform/virtual/script_file.h"
+#include "show/shown_safely.h"
+
+using namespace korvel;
+
+namespace {
+
+void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "script_file_fuzz: %s\n", what);
+  std::abort();
+}
+
+std::string write_scratch(const std::uint8_t* data, std::size_t size) {
+  char pattern[] = "/tmp/korvel-script-file-fuzz-XXXXXX";
+  int fd = mkstemp(pattern);
+  check(fd >= 0, "no scratch file");
+  for (std::size_t done = 0; done < size;) {
+    ssize_t wrote = write(fd, data + done, size - done);
+    check(wrote > 0, "the scratch file cannot be written");
+    done += static_cast<std::size_t>(wrote);
+  }
+  close(fd);
+  return pattern;
+}
+
+bool same_events(const Script& a, const Script& b) {
+  if (a.events.size() != b.events.size() || a.end_ms != b.end_ms || a.last_ms != b.last_ms)
+    return false;
+  for (std::size_t i = 0; i < a.events.size(); ++i) {
+    const ScriptEvent& x = a.events[i];
+    const ScriptEvent& y = b.events[i];
+    if (x.at_ms != y.at_ms || x.action != y.action || x.key != y.key || x.dx != y.dx ||
+        x.dy != y.dy || x.button != y.button || x.name != y.name)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Script script;
+  std::string error;
+  check(load_script_file("/dev/zero", script, error) == ScriptFileResult::too_large,
+        "an endless script was not refused at the limit");
+  check(load_script_file("/nonexistent/script", script, error) == ScriptFileResult::unreadable,
+        "a missing script read as something");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = write_scratch(data, size);
+  Script from_file, from_bytes;
+  std::string file_error, bytes_error;
+  const ScriptFileResult result = load_script_file(path, from_file, file_error);
+  unlink(path.c_str());
+  const bool parsed = parse_script(std::string_view(reinterpret_cast<const char*>(data), size),
+                                   from_bytes, bytes_error);
+  check(result == (parsed ? ScriptFileResult::ok : ScriptFileResult::bad),
+        "the file and its bytes read differently");
+  if (!parsed) {
+    check(file_error == bytes_error, "the file's error differs from the bytes' error");
+    check(file_error.rfind("line ", 0) == 0, "an error without its line");
+    // The parser quotes the script's words as they are; the program shows
+    // its message as korvel-headless does.
+    const std::string shown = shown_safely(file_error, 2 * shown_value_limit);
+    check(fuzz::only_printable(shown), "an error that acts on the terminal");
+    check(shown.size() <= 2 * shown_value_limit + 3, "an error longer than a line or two");
+    return 0;
+  }
+  check(same_events(from_file, from_bytes), "the file's events differ from the bytes' events");
+  return 0;
+}
