@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "slides/background.h"
 
 using namespace korvel;
@@ -18,25 +19,10 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-// A fresh file per input, gone again before the next one.
-std::string write_scratch(const std::uint8_t* data, std::size_t size) {
-  char pattern[] = "/tmp/korvel-background-fuzz-XXXXXX";
-  int fd = mkstemp(pattern);
-  check(fd >= 0);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t wrote = write(fd, data + done, size - done);
-    check(wrote > 0);
-    done += static_cast<std::size_t>(wrote);
-  }
-  close(fd);
-  return pattern;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string path = write_scratch(data, size);
+  std::string path = fuzz::write_scratch_file("background-fuzz", data, size);
   static BackgroundImage image;
   int loaded = load_background(path.c_str(), image);
   unlink(path.c_str());

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fuzz/message_checks.h"
+#include "fuzz/scratch_file.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/script_file.h"
 #include "show/shown_safely.h"
@@ -24,32 +25,6 @@ void check(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "script_file_fuzz: %s\n", what);
   std::abort();
-}
-
-std::string write_scratch(const std::uint8_t* data, std::size_t size) {
-  char pattern[] = "/tmp/korvel-script-file-fuzz-XXXXXX";
-  int fd = mkstemp(pattern);
-  check(fd >= 0, "no scratch file");
-  for (std::size_t done = 0; done < size;) {
-    ssize_t wrote = write(fd, data + done, size - done);
-    check(wrote > 0, "the scratch file cannot be written");
-    done += static_cast<std::size_t>(wrote);
-  }
-  close(fd);
-  return pattern;
-}
-
-bool same_events(const Script& a, const Script& b) {
-  if (a.events.size() != b.events.size() || a.end_ms != b.end_ms || a.last_ms != b.last_ms)
-    return false;
-  for (std::size_t i = 0; i < a.events.size(); ++i) {
-    const ScriptEvent& x = a.events[i];
-    const ScriptEvent& y = b.events[i];
-    if (x.at_ms != y.at_ms || x.action != y.action || x.key != y.key || x.dx != y.dx ||
-        x.dy != y.dy || x.button != y.button || x.name != y.name)
-      return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = write_scratch(data, size);
+  const std::string path = fuzz::write_scratch_file("script-file-fuzz", data, size);
   Script from_file, from_bytes;
   std::string file_error, bytes_error;
   const ScriptFileResult result = load_script_file(path, from_file, file_error);
@@ -84,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(shown.size() <= 2 * shown_value_limit + 3, "an error longer than a line or two");
     return 0;
   }
-  check(same_events(from_file, from_bytes), "the file's events differ from the bytes' events");
+  check(from_file == from_bytes, "the file's events differ from the bytes' events");
   return 0;
 }

@@ -83,19 +83,6 @@ void check_script(const Script& s) {
   check(s.end_ms == -1 || s.end_ms == s.last_ms, "the script clock moved after 'end'");
 }
 
-bool same_scripts(const Script& a, const Script& b) {
-  if (a.events.size() != b.events.size() || a.end_ms != b.end_ms || a.last_ms != b.last_ms)
-    return false;
-  for (std::size_t i = 0; i < a.events.size(); ++i) {
-    const ScriptEvent& x = a.events[i];
-    const ScriptEvent& y = b.events[i];
-    if (x.at_ms != y.at_ms || x.action != y.action || x.key != y.key || x.dx != y.dx ||
-        x.dy != y.dy || x.button != y.button || x.name != y.name)
-      return false;
-  }
-  return true;
-}
-
 // What one moment's input should leave in the machine.
 struct Expected {
   std::vector<std::uint8_t> keys;  // as the keyboard queue holds them, a full queue dropping
@@ -245,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A second reading, into a used record, gives the same script.
   Script again = script;
   again.events.push_back(ScriptEvent{});
-  check(parse_script(text, again, error) && same_scripts(script, again), "a reading that varies");
+  check(parse_script(text, again, error) && script == again, "a reading that varies");
   play(script);
   return 0;
 }

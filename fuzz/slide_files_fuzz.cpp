@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 
@@ -20,20 +21,6 @@ void check(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "slide_files_fuzz: %s\n", what);
   std::abort();
-}
-
-// A fresh file per input, gone again before the next one.
-std::string write_scratch(const std::uint8_t* data, std::size_t size) {
-  char pattern[] = "/tmp/korvel-slide-files-fuzz-XXXXXX";
-  int fd = mkstemp(pattern);
-  check(fd >= 0, "no scratch file");
-  for (std::size_t done = 0; done < size;) {
-    ssize_t wrote = write(fd, data + done, size - done);
-    check(wrote > 0, "the scratch file cannot be written");
-    done += static_cast<std::size_t>(wrote);
-  }
-  close(fd);
-  return pattern;
 }
 
 bool same_header_reading(const HeaderReading& a, const HeaderReading& b) {
@@ -99,7 +86,7 @@ void check_text(const std::string& path, const std::uint8_t* data, std::size_t s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = write_scratch(data, size);
+  const std::string path = fuzz::write_scratch_file("slide-files-fuzz", data, size);
   check_background(path, data, size);
   check_text(path, data, size);
   unlink(path.c_str());

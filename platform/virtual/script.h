@@ -35,12 +35,14 @@ struct ScriptEvent {
   int dy = 0;
   int button = 0;    // 0 left, 1 right, 2 middle
   std::string name;  // snapshot name
+  bool operator==(const ScriptEvent&) const = default;
 };
 
 struct Script {
   std::vector<ScriptEvent> events;  // in script order, times never decreasing
   std::int64_t end_ms = -1;         // the time of "end", -1 without one
   std::int64_t last_ms = 0;         // the script clock after the last line
+  bool operator==(const Script&) const = default;
 };
 
 // The key named in a script (case-insensitive), 0 when there is none.
