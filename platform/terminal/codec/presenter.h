@@ -28,7 +28,7 @@ struct PcFrame {
   bool cursor_visible = false;
   int blink_mode = 1;    // 1: bit 7 blinks, 0: bright backgrounds
   bool blink_on = true;  // blink phase: false hides the glyphs of bit-7 cells
-  int bells = 0;         // BEL characters to ring with this frame
+  int bells = 0;         // bells asked for since the last frame; one BEL rings for them all
   bool operator==(const PcFrame& other) const;  // one memcmp for the screen
 };
 
