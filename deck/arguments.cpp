@@ -5,7 +5,7 @@
 
 namespace korvel::deck {
 
-bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count, Arguments& out,
+bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_count, Arguments& out,
                      std::string& error) {
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
@@ -22,19 +22,19 @@ bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_co
       out.help = true;
       return true;
     }
-    const OptionSpec* spec = nullptr;
-    for (int s = 0; s < spec_count; ++s) {
-      if (word == specs[s].name) spec = &specs[s];
+    const OptionRule* rule = nullptr;
+    for (int s = 0; s < rule_count; ++s) {
+      if (word == rules[s].name) rule = &rules[s];
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       error = "unknown option '" + word + "'";
       return false;
     }
-    if (spec->takes_value && i + 1 >= argc) {
+    if (rule->takes_value && i + 1 >= argc) {
       error = "option '" + word + "' needs a value";
       return false;
     }
-    out.options.emplace_back(word, spec->takes_value ? argv[++i] : "");
+    out.options.emplace_back(word, rule->takes_value ? argv[++i] : "");
   }
   return true;
 }

@@ -6,7 +6,7 @@
 
 namespace korvel::deck {
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;  // "-o", "--row"
   bool takes_value;
 };
@@ -19,7 +19,7 @@ struct Arguments {
 
 // False with the reason for an unknown option or a missing value. "--"
 // ends the options; --help or -h ends the reading.
-bool parse_arguments(int argc, char** argv, const OptionSpec* specs, int spec_count, Arguments& out,
+bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_count, Arguments& out,
                      std::string& error);
 
 // The value of an option, or null when it was not given (the last one wins).

@@ -13,7 +13,7 @@
 namespace korvel::deck {
 namespace {
 
-constexpr OptionSpec import_options[] = {{"-o", true}, {"--row", true}, {"--det", true}};
+constexpr OptionRule import_options[] = {{"-o", true}, {"--row", true}, {"--det", true}};
 
 constexpr const char* import_usage =
     "Usage: korvel-deck import ART [-o NAME.DEB] [--row N] [--det NAME.DET]\n"

@@ -13,7 +13,7 @@
 namespace korvel::deck {
 namespace {
 
-constexpr OptionSpec text_options[] = {{"--window", true}, {"--colour", true}, {"--bright", false}};
+constexpr OptionRule text_options[] = {{"--window", true}, {"--colour", true}, {"--bright", false}};
 
 constexpr const char* text_usage =
     "Usage: korvel-deck text SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] "
