@@ -89,26 +89,25 @@ keys() {
   done
 }
 
-# The transition is over once the text's first page stands in the pane.
-wait_first_page() {
+# wait_pane PANE REGEX WHAT: up to 10 s for the pane to show a line matching
+# REGEX; the run ends saying WHAT never happened.
+wait_pane() {
   for _ in $(seq 200); do
-    tmx capture-pane -p -t idle:0.0 2>/dev/null | grep -qF 'of a text that is longer' && return 0
+    tmx capture-pane -p -t "$1" 2>/dev/null | grep -q "$2" && return 0
     sleep 0.05
   done
-  echo "idle_cpu.sh: the first page never showed" >&2
+  echo "idle_cpu.sh: $3" >&2
   exit 1
 }
+
+# The transition is over once the text's first page stands in the pane.
+wait_first_page() { wait_pane idle:0.0 'of a text that is longer' "the first page never showed"; }
 
 # A console in a second window, on the socket of $SHOW_OPTIONS; it draws
 # its clock every second, the show must not hear of it.
 join_console() {
   tmx new-window -d -t idle:1 "$KORVEL_CONSOLE $DIR/console.sock"
-  for _ in $(seq 200); do
-    tmx capture-pane -p -t idle:1.0 2>/dev/null | grep -q '^Slide 1 of 1' && return 0
-    sleep 0.05
-  done
-  echo "idle_cpu.sh: the console never joined" >&2
-  exit 1
+  wait_pane idle:1.0 '^Slide 1 of 1' "the console never joined"
 }
 
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }

@@ -75,6 +75,14 @@ make_deb() {
   [[ $total -eq 2000 ]] || fail "make_deb $file: $total cells, not 2000"
 }
 
+# make_checkered_deb FILE CHAR ATTR1 ATTR2: CHAR on every cell, each in
+# another attribute than its neighbour: the longest frames a screen can take.
+make_checkered_deb() {
+  local runs=() i
+  for ((i = 0; i < 1000; i++)); do runs+=("1:$2:$3" "1:$2:$4"); done
+  make_deb "$1" "${runs[@]}"
+}
+
 # make_det FILE HEADER LINE...: a text file, lines ended by CR LF.
 make_det() {
   local file=$1

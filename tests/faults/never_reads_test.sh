@@ -9,13 +9,9 @@ KORVEL=$STALL
 # Every cell in another colour than its neighbour: long frames, so the
 # terminal's buffer would fill at once if the show kept writing.
 mkdir -p "$E2E_DIR/deck"
-runs=()
-for ((i = 0; i < 1000; i++)); do runs+=(1:A:1e 1:A:4f); done
-make_deb "$E2E_DIR/deck/A.DEB" "${runs[@]}"
+make_checkered_deb "$E2E_DIR/deck/A.DEB" A 1e 4f
 make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "Line 01 of A"
-runs=()
-for ((i = 0; i < 1000; i++)); do runs+=(1:B:2f 1:B:5e); done
-make_deb "$E2E_DIR/deck/B.DEB" "${runs[@]}"
+make_checkered_deb "$E2E_DIR/deck/B.DEB" B 2f 5e
 make_det "$E2E_DIR/deck/B.DET" "$STD_HEADER" "Line 01 of B"
 # SIGTERM from outside, and Ctrl-C typed on the keyboard that still reaches
 # korvel while its output does not.

@@ -9,9 +9,7 @@ KORVEL=$STALL
 # Every cell in another colour than its neighbour: each frame of a transition
 # is long, so the terminal's buffer fills while it is not read.
 mkdir -p "$E2E_DIR/deck"
-runs=()
-for ((i = 0; i < 1000; i++)); do runs+=(1:A:1e 1:A:4f); done
-make_deb "$E2E_DIR/deck/A.DEB" "${runs[@]}"
+make_checkered_deb "$E2E_DIR/deck/A.DEB" A 1e 4f
 make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "Line 01 of A" "Line 02 of A" "Line 03 of A"
 make_slide B B 2f "$STD_HEADER" 50
 stall_log=$E2E_DIR/stall.log
