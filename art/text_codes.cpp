@@ -19,6 +19,10 @@ std::size_t decode_utf8(std::string_view rest, char32_t& code) {
     if ((next & 0xC0) != 0x80) return 0;
     code = code << 6 | (next & 0x3F);
   }
+  // Overlong forms (a line feed written in two bytes), surrogates and code
+  // points past Unicode are not UTF-8.
+  constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
   return length;
 }
 

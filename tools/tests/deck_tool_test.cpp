@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "deck/slide_check.h"
+#include "deck/text_source.h"
 #include "tools/deck_canvas.h"
 #include "tools/deck_font.h"
-#include "deck/text_source.h"
 
 namespace korvel::deck {
 namespace {
@@ -49,6 +49,17 @@ TEST(BuildTextFile, NamesTheSourceLineOfAnError) {
   std::string out, error;
   EXPECT_FALSE(build_text_file("// note\n1,10,1,1,7,0,0\nfine\nbad \\z\n", out, error));
   EXPECT_EQ(error.rfind("line 4:", 0), 0u) << error;
+}
+
+// What is not UTF-8 is refused, not read as the character it spells: an
+// overlong line feed would otherwise break the line in two.
+TEST(BuildTextFile, RefusesWhatIsNotUtf8) {
+  for (const char* bad : {"\xC0\x8A", "\xE0\x80\x8A", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3"}) {
+    std::string out, error;
+    EXPECT_FALSE(build_text_file(std::string("1,10,1,1,7,0,0\na") + bad + "b\n", out, error))
+        << bad;
+    EXPECT_NE(error.find("is not UTF-8"), std::string::npos) << error;
+  }
 }
 
 TEST(Canvas, DropsCellsOffTheScreenInsteadOfWrapping) {
