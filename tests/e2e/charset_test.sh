@@ -11,8 +11,7 @@ make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "caf"$'\x82'" au lait" "" ""
 raw=$E2E_DIR/raw.out
 
 KORVEL_ENV=(LC_ALL=C)
-start_korvel --seed 1 deck/A.DEB
-tmx pipe-pane -o -t "$E2E_TARGET" "cat >>$raw"
+E2E_PIPE=$raw start_korvel --seed 1 deck/A.DEB
 wait_for "cafe au lait"
 send F1
 wait_for "Key"
@@ -38,11 +37,11 @@ expect_exit 0
 pass "--charset ascii overrides a UTF-8 locale"
 
 KORVEL_ENV=(TERM=dumb)
-start_korvel deck/A.DEB
+E2E_PIPE=$E2E_DIR/dumb.out start_korvel deck/A.DEB
 expect_exit 2
 text_shown "korvel: TERM=dumb: the terminal cannot move the cursor (--force shows anyway)" ||
   fail "no clear refusal for TERM=dumb: $(pane_text)"
-pane_colours | grep -q $'\e\\[?1049h' && fail "the show started on a dumb terminal"
+grep -qF $'\e[?1049h' "$E2E_DIR/dumb.out" && fail "the show started on a dumb terminal"
 pass "TERM=dumb: refused with status 2"
 
 start_korvel --force deck/A.DEB

@@ -127,10 +127,12 @@ start_pane() {
 }
 
 # start_korvel ARG...: korvel with these arguments in a fresh pane, run from
-# $E2E_DIR, with TERM=xterm-256color unless KORVEL_ENV says otherwise.
+# $E2E_DIR, with TERM=xterm-256color unless KORVEL_ENV says otherwise. With
+# E2E_PIPE=FILE every byte the pane is sent, from korvel's first, is
+# appended to FILE.
 start_korvel() {
   local wrapper=$E2E_DIR/run.sh
-  rm -f "$E2E_DIR/pid" "$E2E_DIR/stty.txt"
+  rm -f "$E2E_DIR/pid" "$E2E_DIR/stty.txt" "$E2E_DIR/piped"
   {
     echo '#!/bin/bash'
     # A trap (not an ignore) keeps the wrapper alive through Ctrl-C while
@@ -139,6 +141,7 @@ start_korvel() {
     [[ $E2E_JOB_CONTROL == 1 ]] && echo 'set -m'
     printf 'cd %q || exit 99\n' "$E2E_DIR"
     printf 'printf "%%s\\n" %q\n' "$E2E_MARKER"
+    [[ -n ${E2E_PIPE:-} ]] && echo 'until [[ -e piped ]]; do sleep 0.01; done'
     printf "bash -c 'echo \$\$ >pid; exec env \"\$@\"' korvel-launch TERM=xterm-256color "
     printf '%q ' "${KORVEL_ENV[@]}" "$KORVEL" "$@"
     echo
@@ -148,6 +151,10 @@ start_korvel() {
     echo 'exec sleep 600'
   } >"$wrapper"
   start_pane "bash --norc --noprofile $wrapper"
+  if [[ -n ${E2E_PIPE:-} ]]; then
+    tmx pipe-pane -o -t "$E2E_TARGET" "cat >>$E2E_PIPE"
+    touch "$E2E_DIR/piped"
+  fi
   wait_until 5 "korvel to start" test -s "$E2E_DIR/pid"
 }
 
