@@ -13,10 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
@@ -190,25 +190,33 @@ TEST_F(Printer, ASlowReaderGetsOneBudgetForTheWholeListing) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   printer_set_destination(fifo.c_str());
-  std::atomic<bool> done{false}, fast{false};
+  std::atomic<bool> done{false}, fast{false}, empty{false};
   std::atomic<std::size_t> taken{0};
   std::thread slow([&] {
     char buffer[4096];
     while (!done) {
       const ssize_t n = read(reader, buffer, sizeof buffer);
       if (n > 0) taken += static_cast<std::size_t>(n);
+      if (n < 0 && errno == EAGAIN && fast) empty = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(fast ? 1 : 20));
     }
   });
+  // Up to 5 s for the reader to get where the test needs it.
+  const auto reaches = [](const auto& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+  };
   const auto start = std::chrono::steady_clock::now();
   send(std::string(1 << 20, 'a'));
   const double held = seconds_since(start);
   printer_end_job();
   fast = true;  // the pipe drains of what the listing left in it
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(reaches([&] { return empty.load(); })) << "the pipe never drained";
   const std::size_t before_next = taken;
   send("next job");  // a new listing has a budget of its own
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(reaches([&] { return taken >= before_next + 8; })) << "the next job never arrived";
   done = true;
   slow.join();
   close(reader);
