@@ -42,8 +42,8 @@ std::string background_file(const art::Screen& cells, const art::Sauce& sauce) {
   // left at none, and the size says what the cells are.
   art::Sauce kept = sauce;
   kept.data_type = kept.file_type = 0;
-  kept.tinfo[0] = art::screen_columns;
-  kept.tinfo[1] = art::screen_rows;
+  kept.tinfo[0] = screen_columns;
+  kept.tinfo[1] = screen_rows;
   kept.tinfo[2] = kept.tinfo[3] = 0;
   kept.file_size = static_cast<std::uint32_t>(bytes.size());
   return bytes + art::sauce_bytes(kept);

@@ -1,5 +1,6 @@
 // korvel-deck import ART [-o NAME.DEB] [--row N] [--det NAME.DET]
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "art/import.h"
@@ -48,7 +49,7 @@ void tell_about(const std::string& path, const art::ArtImage& image) {
                  printable(as_shown(sauce.font)).c_str());
   for (const std::string& warning : image.warnings)
     std::fprintf(stderr, "warning: %s\n", warning.c_str());
-  if (image.canvas.width > art::screen_columns)
+  if (image.canvas.width > screen_columns)
     std::fprintf(stderr, "warning: it is %d columns wide: the columns after 80 are cut\n",
                  image.canvas.width);
 }
@@ -67,9 +68,9 @@ int first_row(const Arguments& arguments, const art::ArtImage& image) {
                   2),
              -1;
   }
-  if (height > art::screen_rows)
+  if (height > screen_rows)
     std::printf("  it is %d rows tall: rows %d to %d are taken (--row N picks the first)\n", height,
-                first, std::min(first + art::screen_rows - 1, height));
+                first, std::min(first + screen_rows - 1, height));
   return first - 1;
 }
 
@@ -100,7 +101,9 @@ int write_background(const std::string& path, const art::Screen& screen, const a
 int import_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, bytes;
-  if (!parse_arguments(argc, argv, import_options, 3, arguments, error)) return fail(error, 2);
+  if (!parse_arguments(argc, argv, import_options, static_cast<int>(std::size(import_options)),
+                       arguments, error))
+    return fail(error, 2);
   if (arguments.help) return command_help(import_usage);
   if (arguments.words.size() != 1) return fail("give one art file (korvel-deck --help)", 2);
   const std::string& path = arguments.words[0];

@@ -1,5 +1,6 @@
 // korvel-deck text SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] [--bright]
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -93,7 +94,9 @@ int report_check(const std::string& out, const std::string& bytes) {
 int text_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, source, header, bytes;
-  if (!parse_arguments(argc, argv, text_options, 3, arguments, error)) return fail(error, 2);
+  if (!parse_arguments(argc, argv, text_options, static_cast<int>(std::size(text_options)),
+                       arguments, error))
+    return fail(error, 2);
   if (arguments.help) return command_help(text_usage);
   if (arguments.words.size() != 2) return fail("give SOURCE and OUT.DET (korvel-deck --help)", 2);
   const std::string& in = arguments.words[0];
