@@ -4,6 +4,7 @@
 
 #include "art/colour.h"
 #include "art/pen.h"
+#include "platform/terminal/codec/palette.h"
 
 namespace korvel::art {
 namespace {
@@ -35,8 +36,10 @@ struct Csi {
 };
 
 std::uint8_t sgr_attribute(const Sgr& sgr) {
-  int foreground = sgr.true_foreground >= 0 ? sgr.true_foreground : ansi_pc_colour[sgr.foreground];
-  int background = sgr.true_background >= 0 ? sgr.true_background : ansi_pc_colour[sgr.background];
+  int foreground =
+      sgr.true_foreground >= 0 ? sgr.true_foreground : ansi_index_of_pc_colour(sgr.foreground);
+  int background =
+      sgr.true_background >= 0 ? sgr.true_background : ansi_index_of_pc_colour(sgr.background);
   if (sgr.bold) foreground |= 8;
   if (sgr.blink) background |= 8;
   if (sgr.inverse) {
@@ -115,18 +118,30 @@ void select_graphic_rendition(AnsState& state, const Csi& csi) {
   Sgr& sgr = state.sgr;
   for (int i = 0; i < csi.count; ++i) {
     int p = csi.parameters[i];
-    if (p == 0) sgr = Sgr{};
-    else if (p == 1) sgr.bold = true;
-    else if (p == 5) sgr.blink = true;
-    else if (p == 7) sgr.inverse = true;
-    else if (p == 22) sgr.bold = false;
-    else if (p == 25) sgr.blink = false;
-    else if (p == 27) sgr.inverse = false;
-    else if (p >= 30 && p <= 37) sgr.foreground = p - 30, sgr.true_foreground = -1;
-    else if (p == 39) sgr.foreground = 7, sgr.true_foreground = -1;
-    else if (p >= 40 && p <= 47) sgr.background = p - 40, sgr.true_background = -1;
-    else if (p == 49) sgr.background = 0, sgr.true_background = -1;
-    else if ((p == 38 || p == 48) && i + 1 < csi.count) i += extended_colour(state, csi, i, p == 48);
+    if (p == 0)
+      sgr = Sgr{};
+    else if (p == 1)
+      sgr.bold = true;
+    else if (p == 5)
+      sgr.blink = true;
+    else if (p == 7)
+      sgr.inverse = true;
+    else if (p == 22)
+      sgr.bold = false;
+    else if (p == 25)
+      sgr.blink = false;
+    else if (p == 27)
+      sgr.inverse = false;
+    else if (p >= 30 && p <= 37)
+      sgr.foreground = p - 30, sgr.true_foreground = -1;
+    else if (p == 39)
+      sgr.foreground = 7, sgr.true_foreground = -1;
+    else if (p >= 40 && p <= 47)
+      sgr.background = p - 40, sgr.true_background = -1;
+    else if (p == 49)
+      sgr.background = 0, sgr.true_background = -1;
+    else if ((p == 38 || p == 48) && i + 1 < csi.count)
+      i += extended_colour(state, csi, i, p == 48);
   }
   state.pen.attribute = sgr_attribute(sgr);
 }
@@ -135,9 +150,9 @@ void select_graphic_rendition(AnsState& state, const Csi& csi) {
 void pablodraw_colour(AnsState& state, const Csi& csi) {
   if (csi.count != 4 || csi.parameters[0] > 1) return;
   bool background = csi.parameters[0] == 0;
-  int colour = reduce_colour(state, std::min(csi.parameters[1], 255),
-                             std::min(csi.parameters[2], 255), std::min(csi.parameters[3], 255),
-                             background);
+  int colour =
+      reduce_colour(state, std::min(csi.parameters[1], 255), std::min(csi.parameters[2], 255),
+                    std::min(csi.parameters[3], 255), background);
   (background ? state.sgr.true_background : state.sgr.true_foreground) = colour;
   state.pen.attribute = sgr_attribute(state.sgr);
 }
@@ -215,9 +230,12 @@ void read_ans(std::string_view body, ArtImage& image) {
       at += escape(body.substr(at), state);
       continue;
     }
-    if (byte == '\n') pen_line_feed(state.pen);
-    else if (byte == '\t') pen_tab(state.pen);
-    else if (byte != '\r') pen_draw(state.pen, byte);
+    if (byte == '\n')
+      pen_line_feed(state.pen);
+    else if (byte == '\t')
+      pen_tab(state.pen);
+    else if (byte != '\r')
+      pen_draw(state.pen, byte);
     ++at;
   }
 }

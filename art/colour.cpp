@@ -9,10 +9,10 @@ std::string sgr_escape(int foreground, int background) {
   if (foreground & 8) out += "1;";
   if (background >= 8) out += "5;";
   out += '3';
-  out += static_cast<char>('0' + ansi_pc_colour[foreground & 7]);
+  out += static_cast<char>('0' + ansi_index_of_pc_colour(foreground));
   if (background >= 0) {
     out += ";4";
-    out += static_cast<char>('0' + ansi_pc_colour[background & 7]);
+    out += static_cast<char>('0' + ansi_index_of_pc_colour(background));
   }
   return out + 'm';
 }
@@ -33,17 +33,10 @@ int nearest_pc_colour(int red, int green, int blue, int count) {
 }
 
 void xterm_rgb(int index, int& red, int& green, int& blue) {
-  if (index < 16) {
-    int pc = ansi_pc_colour[index & 7] | (index & 8);
-    Rgb rgb = pc_colour_rgb(pc);
-    red = rgb.r, green = rgb.g, blue = rgb.b;
-  } else if (index < 232) {
-    constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-    int cube = index - 16;
-    red = levels[cube / 36], green = levels[cube / 6 % 6], blue = levels[cube % 6];
-  } else {
-    red = green = blue = 8 + 10 * (index - 232);
-  }
+  // The first 16 as the PC's colours; the same swap takes ANSI to PC order.
+  const Rgb rgb = index < 16 ? pc_colour_rgb(ansi_index_of_pc_colour(index) | (index & 8))
+                             : korvel::xterm_rgb(index);
+  red = rgb.r, green = rgb.g, blue = rgb.b;
 }
 
 }  // namespace korvel::art

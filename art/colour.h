@@ -6,10 +6,6 @@
 
 namespace korvel::art {
 
-// ANSI colour numbers (red-green-blue order) to PC colours (blue-green-red)
-// and back; the same table both ways.
-inline constexpr std::uint8_t ansi_pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The SGR escape that sets PC colours from the reset state: ESC[0; then 1;
 // for a bright foreground, 5; for a background of 8 or more (blink, or a
 // bright background with iCE colours), the foreground, then the background

@@ -19,7 +19,7 @@ constexpr std::uint8_t cube_level(int step) {
 }
 
 // An xterm palette entry from 16 up: the colour cube, then the greys.
-constexpr Rgb xterm_rgb(int index) {
+constexpr Rgb xterm_cube_rgb(int index) {
   if (index < 232) {
     int n = index - 16;
     return {cube_level(n / 36), cube_level(n / 6 % 6), cube_level(n % 6)};
@@ -38,7 +38,7 @@ constexpr int distance(Rgb a, Rgb b) {
 constexpr int closest_xterm(Rgb want) {
   int best = 16;
   for (int i = 17; i < 256; ++i) {
-    if (distance(xterm_rgb(i), want) < distance(xterm_rgb(best), want)) best = i;
+    if (distance(xterm_cube_rgb(i), want) < distance(xterm_cube_rgb(best), want)) best = i;
   }
   return best;
 }
@@ -62,6 +62,8 @@ bool contains(const char* text, const char* word) {
 }  // namespace
 
 Rgb pc_colour_rgb(int colour) { return vga[colour & 15]; }
+
+Rgb xterm_rgb(int index) { return xterm_cube_rgb(index < 16 ? 16 : index > 255 ? 255 : index); }
 
 int xterm_index_of_pc_colour(int colour) { return xterm_table.index[colour & 15]; }
 

@@ -17,6 +17,9 @@ struct Rgb {
 // The VGA palette of the PC colours 0-15 (6 is brown, not dark yellow).
 Rgb pc_colour_rgb(int colour);
 
+// An xterm 256-colour entry from 16 on: the 6 x 6 x 6 cube, then the greys.
+Rgb xterm_rgb(int index);
+
 // The cube or grey entry closest to a PC colour. The first 16 entries are
 // left out: terminals let users redefine them.
 int xterm_index_of_pc_colour(int colour);
