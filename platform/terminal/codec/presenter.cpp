@@ -379,18 +379,6 @@ void paint_changes(Emitter& em, const DrawnCell* wanted) {
   }
 }
 
-// Up to two: that is all the caller asks.
-int changed_cells(const TerminalView& view, const Placement& at, const DrawnCell* wanted) {
-  int changed = 0;
-  for (int row = 0; row < at.rows && changed < 2; ++row) {
-    for (int column = 0; column < at.columns; ++column) {
-      const int i = row * screen_columns + column;
-      if (!(view.cells[i] == wanted[i]) && ++changed == 2) break;
-    }
-  }
-  return changed;
-}
-
 bool cursor_inside(const PcFrame& next, const Placement& at) {
   return next.cursor_visible && next.cursor_column >= 1 && next.cursor_column <= at.columns &&
          next.cursor_row >= 1 && next.cursor_row <= at.rows;
@@ -464,11 +452,7 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
         drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
   }
   start_view(em);
-  if (view.known && changed_cells(view, em.at, wanted) <= 1) {
-    // A blink phase or a typed character: no content moves, and either
-    // order paints the one cell alike.
-    paint_by_rows(em, wanted, false);
-  } else if (view.known) {
+  if (view.known) {
     move_content(em, wanted);
     paint_changes(em, wanted);
   } else {

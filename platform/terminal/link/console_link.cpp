@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/host.h"
 #include "platform/terminal/codec/console_protocol.h"
 
 namespace korvel {
@@ -36,12 +37,6 @@ struct ConsoleLinkState {
 };
 
 ConsoleLinkState link;
-
-std::int64_t monotonic_us() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
-}
 
 sockaddr_un address_of(const std::string& path) {
   sockaddr_un address{};
@@ -123,7 +118,7 @@ void accept_console() {
   }
   link.client_fd = fd;
   watch_fd(fd);
-  send_to_client(hello_line((monotonic_us() - link.opened_us) / 1000));
+  send_to_client(hello_line((host_monotonic_us() - link.opened_us) / 1000));
   console_link_update(pc_state().position);
 }
 
@@ -164,7 +159,7 @@ bool console_link_open(const std::string& path, std::string* error) {
     return false;
   }
   link.path = path;
-  link.opened_us = monotonic_us();
+  link.opened_us = host_monotonic_us();
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) != nullptr) link.cwd = cwd;
   return true;
