@@ -44,13 +44,7 @@ int packed(Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
 // bits show the VGA palette, 256 colours the cube or grey entry chosen.
 int shown_colour(int pc, ColorDepth depth) {
   if (depth != ColorDepth::palette256) return packed(pc_colour_rgb(pc));
-  const int n = xterm_index_of_pc_colour(pc);
-  if (n >= 232) {
-    const int grey = 8 + 10 * (n - 232);
-    return grey << 16 | grey << 8 | grey;
-  }
-  auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
-  return level((n - 16) / 36) << 16 | level((n - 16) / 6 % 6) << 8 | level((n - 16) % 6);
+  return test::xterm256_rgb(xterm_index_of_pc_colour(pc));
 }
 
 void check_screen(const TerminalModel& model, const PcFrame& f, const PresenterCaps& caps) {

@@ -13,17 +13,6 @@ constexpr int ansi_rgb[16] = {
     0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
 };
 
-int xterm256_rgb(int n) {
-  if (n < 16) return ansi_rgb[n];
-  if (n >= 232) {
-    int grey = 8 + 10 * (n - 232);
-    return grey << 16 | grey << 8 | grey;
-  }
-  n -= 16;
-  auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
-  return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
-}
-
 std::vector<int> split_numbers(std::string_view params) {
   std::vector<int> numbers{0};
   for (char ch : params) {
@@ -49,6 +38,17 @@ const ModelCell& TerminalModel::at(int column, int row) const {
 }
 
 void TerminalModel::clear_touched() { std::fill(touched.begin(), touched.end(), false); }
+
+int xterm256_rgb(int n) {
+  if (n < 16) return ansi_rgb[n];
+  if (n >= 232) {
+    int grey = 8 + 10 * (n - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  n -= 16;
+  auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
+  return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
+}
 
 std::string utf8_of(char32_t c) {
   std::string out;

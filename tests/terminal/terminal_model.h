@@ -51,6 +51,10 @@ struct TerminalModel {
   void clear_touched();
 };
 
+// The colour, 0xRRGGBB, a terminal shows for an xterm 256-colour index: the
+// first 16 as the VGA's, then the 6 x 6 x 6 cube and the greys.
+int xterm256_rgb(int n);
+
 // The glyph as the PC shows it on a screen, for readable expectations.
 std::string utf8_of(char32_t c);
 
