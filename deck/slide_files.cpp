@@ -6,26 +6,27 @@
 
 namespace korvel::deck {
 
+// Read as values: the tool never touches the running show's slide records.
 bool read_background(const std::string& path, art::Screen& screen) {
-  static BackgroundImage image;
-  if (load_background(path.c_str(), image) != 1) return false;
+  BackgroundImage image;
+  if (korvel::read_background(path.c_str(), image).result != BackgroundResult::ok) return false;
   std::copy(std::begin(image.bytes), std::end(image.bytes), screen.begin());
   return true;
 }
 
 bool read_text_header(const std::string& path, SlideHeader& header) {
-  bool loaded = load_slide_text(path.c_str()) == 1;
-  if (loaded) header = slide_text.header;
-  release_slide_text();
-  return loaded;
+  SlideTextFile text;
+  if (read_text_file(path.c_str(), text).result != TextResult::ok) return false;
+  header = text.header;
+  return true;
 }
 
 bool text_bytes_load(const std::string& bytes, SlideHeader& header) {
-  bool loaded =
-      parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) == 1;
-  if (loaded) header = slide_text.header;
-  release_slide_text();
-  return loaded;
+  SlideTextFile text;
+  if (!parse_text_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), text))
+    return false;
+  header = text.header;
+  return true;
 }
 
 }  // namespace korvel::deck
