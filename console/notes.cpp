@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "platform/pc.h"
+
 namespace korvel {
 
 namespace {
@@ -62,20 +64,12 @@ std::string stem_of(const std::string& path) {
   return name;
 }
 
-// A regular file only: a FIFO or a device among the slides must never make
-// the console wait.
+// A regular file only, through the loaders' own read: a FIFO or a device
+// among the slides must never make the console wait.
 std::string read_regular(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string bytes;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.resize(notes_limit);
-    const ssize_t n = read(fd, bytes.data(), bytes.size());
-    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  }
-  close(fd);
-  return bytes;
+  std::vector<std::uint8_t> bytes;
+  if (read_file(path.c_str(), notes_limit, -1, bytes) != FileStatus::ok) return {};
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void append_utf8(std::string& out, char32_t c) {
