@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "markdown/deck_folder.h"
 #include "platform/printer.h"
 #include "platform/terminal/recorder.h"
 #include "platform/terminal/terminal_host.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::terminal, options, &status)) {
     return status;
+  }
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.patterns, "korvel")) {
+    return korvel::exit_usage;
   }
   std::string error;
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {

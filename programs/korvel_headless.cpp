@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "markdown/deck_folder.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/terminal/codec/cp437.h"
 #include "platform/virtual/script_file.h"
+#include "platform/virtual/show_walk.h"
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
-#include "platform/virtual/show_walk.h"
 #include "programs/headless/export_run.h"
-#include "show/shown_safely.h"
 #include "show/options.h"
 #include "show/program.h"
+#include "show/shown_safely.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::headless, options, &status)) {
     return status;
+  }
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.patterns, program)) {
+    return korvel::exit_usage;
   }
   std::string error;
   if (!korvel::check_export_options(options, error)) {
