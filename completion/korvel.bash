@@ -5,6 +5,8 @@ _korvel_backgrounds() {
   local IFS=$'\n'
   COMPREPLY+=($(compgen -d -- "$cur"))
   COMPREPLY+=($(compgen -f -X '!*.[Dd][Ee][Bb]' -- "$cur"))
+  # A markdown deck plays as well.
+  COMPREPLY+=($(compgen -f -X '!*.@([Mm][Dd]|[Mm][Aa][Rr][Kk][Dd][Oo][Ww][Nn])' -- "$cur"))
 }
 
 _korvel() {
@@ -48,17 +50,22 @@ _korvel_deck() {
   local cur prev words cword
   _init_completion || return
   if ((cword == 1)); then
-    COMPREPLY=($(compgen -W "check import export text --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "check import export text markdown --help --version" -- "$cur"))
     return
   fi
   local options=""
   case ${words[1]} in
     import) options="-o --row --det --help" ;;
     text) options="--window --colour --bright --help" ;;
+    markdown) options="-o --theme --themes --line-numbers --links-in-notes --help" ;;
     *) options="--help" ;;
   esac
   case $prev in
-    -o) _filedir '@(DEB|deb)'; return ;;
+    -o)
+      if [[ ${words[1]} == markdown ]]; then _filedir -d; else _filedir '@(DEB|deb)'; fi
+      return
+      ;;
+    --theme) COMPREPLY=($(compgen -W "blue night paper green sunset" -- "$cur")); return ;;
     --det) _filedir '@(DET|det)'; return ;;
     --row | --window | --colour) return ;;
   esac
@@ -68,6 +75,7 @@ _korvel_deck() {
   fi
   case ${words[1]} in
     check) _korvel_backgrounds ;;
+    markdown) _filedir '@(md|MD|markdown|MARKDOWN)' ;;
     *) _filedir ;;
   esac
 }
