@@ -99,7 +99,8 @@ void write_header(int columns, int rows) {
 std::string whole_sequences(const char* bytes, std::size_t count) {
   std::string text = rec.carry + std::string(bytes, count);
   std::size_t lead = text.size();
-  while (lead > 0 && lead > text.size() - 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+  while (lead > 0 && lead > text.size() - 4 &&
+         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
     --lead;
   rec.carry.clear();
   if (lead == 0) return text;
@@ -169,7 +170,8 @@ void record_size(int columns, int rows) {
   if (columns == rec.columns && rows == rec.rows) return;
   rec.columns = columns;
   rec.rows = rows;
-  add_line(cast_event_line(since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)));
+  add_line(
+      cast_event_line(since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)));
 }
 
 void record_position(const ShowPosition& position) {

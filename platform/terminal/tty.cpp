@@ -33,7 +33,8 @@ int wake_pipe[2] = {-1, -1};
 // CAN first: a frame cut off inside an escape sequence must not swallow
 // these.
 constexpr char give_back_bytes[] =
-    "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?1049l";
+    "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?"
+    "1049l";
 // Autowrap off: a glyph in the last column must never push the screen on.
 // Newline mode off: a line feed moves straight down, without a return.
 constexpr char take_bytes[] = "\x1b[?1049h\x1b[?7l\x1b[20l";
