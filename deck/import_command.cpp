@@ -98,9 +98,10 @@ int write_bright_flag(const std::string& path, bool ice) {
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce) {
+int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce,
+                     const std::string& art_path) {
   std::string error;
-  if (!write_whole_file(path, background_file(screen, sauce), error))
+  if (!write_whole_file(path, background_file(screen, sauce), error, {art_path}))
     return fail(path + ": " + error, 1);
   std::printf("  wrote %s\n", path.c_str());
   return 0;
@@ -165,7 +166,7 @@ int import_command(int argc, char** argv) {
     std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
   const std::string* output = option_value(arguments, "-o");
   int status = write_background(output ? *output : file_stem(path) + ".DEB",
-                                art::screen_from_canvas(image.canvas, first), image.sauce);
+                                art::screen_from_canvas(image.canvas, first), image.sauce, path);
   const std::string* det = option_value(arguments, "--det");
   if (status == 0 && det != nullptr) status = write_bright_flag(*det, image.ice);
   if (status == 0 && det == nullptr && image.ice)
