@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/codec/asciicast.h"
+#include "export/asciicast.h"
 
 namespace korvel {
 

@@ -9,13 +9,13 @@
 #include "platform/printer.h"
 #include "platform/terminal/codec/cp437.h"
 #include "platform/virtual/script_file.h"
+#include "platform/virtual/show_walk.h"
 #include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
-#include "platform/virtual/show_walk.h"
 #include "programs/headless/export_run.h"
-#include "show/shown_safely.h"
 #include "show/options.h"
 #include "show/program.h"
+#include "show/shown_safely.h"
 
 namespace {
 

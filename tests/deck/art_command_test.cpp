@@ -322,6 +322,13 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
              "hello \xE2\x82\xAC"
              "uro\n");
   write_file(dir / "low.txt", "5,40,22,5,31,0,0\nline\n\n");
+  write_file(dir / "arrow.txt", "5,40,3,5,31,0,0\nnext \xE2\x86\x92 here\n");
+  write_file(dir / "escape_glyph.txt", "5,40,3,5,31,0,0\nback \xE2\x86\x90\n");
+  // Code page 437 box drawing; its bytes C4 BF (a corner after a line) make
+  // a valid UTF-8 pair, which is no reason to call the file UTF-8.
+  write_file(dir / "box.txt",
+             "5,40,3,5,31,0,0\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n"
+             "\xE2\x94\x80\xE2\x94\x90\n\n");
   write_file(dir / "noheader.txt", "just text\n");
   const RunCase cases[] = {
       {"a source with its header", {"text", "DIR/plain.txt", "DIR/plain.DET"}, 0, "wrote ", ""},
@@ -366,6 +373,22 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
        2,
        "",
        "--colour mauve"},
+      {"a glyph that is Ctrl-Z",
+       {"text", "DIR/arrow.txt", "DIR/arrow.DET"},
+       1,
+       "",
+       "line 2: column 6: '\xE2\x86\x92' is byte 1A in code page 437, Ctrl-Z, which ends a text "
+       "file: the show reads nothing after it; write '\xE2\x96\xBA' instead"},
+      {"a glyph that is ESC",
+       {"text", "DIR/escape_glyph.txt", "DIR/escape_glyph.DET"},
+       1,
+       "",
+       "is byte 1B in code page 437, ESC, which starts a colour escape; write '\xE2\x97\x84'"},
+      {"box drawing is not taken for UTF-8",
+       {"text", "DIR/box.txt", "DIR/box.DET"},
+       0,
+       "wrote ",
+       ""},
       {"help", {"text", "--help"}, 0, "--bright", ""},
   };
   for (const RunCase& c : cases) expect_run(dir, c);
@@ -374,6 +397,8 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   EXPECT_EQ(read_file(dir / "body.DET"), "5,40,3,5,31,1,0\r\nfirst\r\nsecond\r\n\r\n\x1A");
   EXPECT_EQ(read_file(dir / "number.DET").substr(0, 15), "4,70,2,1,78,0,0");
   EXPECT_TRUE(read_file(dir / "euro.DET").empty());  // nothing written
+  EXPECT_EQ(read_file(dir / "box.DET"), "5,40,3,5,31,0,0\r\n\xDA\xC4\xBF\r\n\xC4\xBF\r\n\r\n\x1A");
+  EXPECT_EQ(run_deck(dir, {"text", dir / "box.txt", dir / "box.DET"}).err, "");
 }
 
 TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {

@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/asciicast.h"
+#include "export/asciicast.h"
 
 #include <cstdio>
 
