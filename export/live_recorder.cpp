@@ -145,7 +145,7 @@ bool record_open(const std::string& path, std::string& error) {
 std::string record_close() {
   if (rec.fd < 0) return "";
   if (!rec.header_written && rec.ended.empty()) write_header(80, 25);
-  if (!rec.carry.empty()) add_line(cast_event_line(since_start(), 'o', rec.carry));
+  if (!rec.carry.empty()) add_line(cast_event_line({since_start(), 'o', rec.carry}));
   for (int waited = 0; !rec.pending.empty() && rec.ended.empty() && waited < 10; ++waited) {
     pollfd out{rec.fd, POLLOUT, 0};
     poll(&out, 1, 100);
@@ -162,7 +162,7 @@ std::string record_close() {
 void record_output(const char* bytes, std::size_t count) {
   if (!recording()) return;
   const std::string text = whole_sequences(bytes, count);
-  if (!text.empty()) add_line(cast_event_line(since_start(), 'o', text));
+  if (!text.empty()) add_line(cast_event_line({since_start(), 'o', text}));
 }
 
 void record_colors(ColorDepth depth) { rec.colors = depth; }
@@ -174,14 +174,14 @@ void record_size(int columns, int rows) {
   rec.columns = columns;
   rec.rows = rows;
   add_line(
-      cast_event_line(since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)));
+      cast_event_line({since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)}));
 }
 
 void record_position(const ShowPosition& position) {
   if (!recording() || position.slide_index < 0) return;
   if (position.slide_changes == rec.marked_slides) return;
   rec.marked_slides = position.slide_changes;
-  add_line(cast_event_line(since_start(), 'm', slide_label(position)));
+  add_line(cast_event_line({since_start(), 'm', slide_label(position)}));
 }
 
 }  // namespace korvel

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "fuzz/checks.h"
-#include "platform/virtual/script.h"
-#include "platform/virtual/script_file.h"
+#include "programs/headless/script.h"
+#include "programs/headless/script_file.h"
 #include "show/shown_safely.h"
 
 using namespace korvel;

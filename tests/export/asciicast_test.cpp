@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "export/cast_file.h"
 #include "tests/export/tools/cast_reader.h"
 
 namespace korvel {
@@ -28,9 +27,9 @@ TEST(JsonString, KeepsUtf8AndEscapesTheRest) {
 }
 
 TEST(CastLines, EventTimesInSecondsWithMicroseconds) {
-  EXPECT_EQ(cast_event_line(0, 'o', "x"), "[0.000000,\"o\",\"x\"]\n");
-  EXPECT_EQ(cast_event_line(12'345'678, 'm', "02-TOUR"), "[12.345678,\"m\",\"02-TOUR\"]\n");
-  EXPECT_EQ(cast_event_line(86'400'000'001, 'r', "100x30"), "[86400.000001,\"r\",\"100x30\"]\n");
+  EXPECT_EQ(cast_event_line({0, 'o', "x"}), "[0.000000,\"o\",\"x\"]\n");
+  EXPECT_EQ(cast_event_line({12'345'678, 'm', "02-TOUR"}), "[12.345678,\"m\",\"02-TOUR\"]\n");
+  EXPECT_EQ(cast_event_line({86'400'000'001, 'r', "100x30"}), "[86400.000001,\"r\",\"100x30\"]\n");
 }
 
 TEST(CastLines, TheHeaderNamesSizeColourModeAndTheVgaTheme) {

@@ -1,4 +1,4 @@
-#include "platform/virtual/snapshot_files.h"
+#include "programs/headless/snapshot_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,5 +103,29 @@ bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& s
   const std::string text = screen_text(snapshot.screen);
   return write_file(base + ".txt", text.data(), text.size(), error);
 }
+
+namespace {
+
+struct SnapshotWriting {
+  std::string directory;
+  SnapshotKinds kinds;
+  std::string error;
+};
+
+SnapshotWriting writing;
+
+void write_as_taken(const VirtualSnapshot& snapshot) {
+  if (!writing.error.empty()) return;
+  write_snapshot_files(writing.directory, snapshot, writing.kinds, writing.error);
+}
+
+}  // namespace
+
+void write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them) {
+  writing = SnapshotWriting{directory, kinds, ""};
+  virtual_send_snapshots_to(write_as_taken, keep_them);
+}
+
+const std::string& snapshot_write_error() { return writing.error; }
 
 }  // namespace korvel
