@@ -22,7 +22,7 @@ inline void check_import(std::string_view bytes, std::string_view extension) {
   check(canvas.height >= 0 && canvas.height <= max_height(canvas));
   check(canvas.cells.size() == static_cast<std::size_t>(canvas.width) * canvas.height);
   Screen screen = screen_from_canvas(canvas, canvas.height / 2);
-  check(screen.size() == 4000);
+  check(screen.cells.size() == 4000);
 }
 
 }  // namespace korvel::art

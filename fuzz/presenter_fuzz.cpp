@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/terminal/codec/ascii_glyphs.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "screen/palette.h"
 #include "tests/terminal/terminal_model.h"
 
 using namespace korvel;
