@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/message_checks.h"
+#include "fuzz/checks.h"
 #include "show/options.h"
 #include "show/shown_safely.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "options_fuzz: %s\n", what);
-  std::abort();
-}
 
 struct Parsed {
   ParseResult result;
