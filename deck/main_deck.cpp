@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "deck/commands.h"
-#include "show/version.h"
+#include "command_line/version.h"
 
 namespace {
 

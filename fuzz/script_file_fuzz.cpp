@@ -15,7 +15,7 @@
 #include "fuzz/scratch_file.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/script_file.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
 
