@@ -15,7 +15,7 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "platform/terminal/codec/console_protocol.h"
+#include "console/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
 
 namespace korvel {

@@ -53,8 +53,8 @@ std::string colour_classes() {
     for (int bg = 0; bg < 16; ++bg) {
       char name[8];
       std::snprintf(name, sizeof name, ".c%x%x", fg, bg);
-      style += std::string(name) + "{color:" + hex_colour(fg) + ";background:" + hex_colour(bg) +
-               "}\n";
+      style +=
+          std::string(name) + "{color:" + hex_colour(fg) + ";background:" + hex_colour(bg) + "}\n";
     }
   }
   return style;
@@ -122,7 +122,8 @@ std::string base64(const std::string& bytes) {
 std::string html_page(const std::string& title, const std::vector<NamedScreen>& screens,
                       const std::string& font_bytes) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>";
-  for (char c : title) out += c == '<' ? std::string("&lt;") : c == '&' ? "&amp;" : std::string(1, c);
+  for (char c : title)
+    out += c == '<' ? std::string("&lt;") : c == '&' ? "&amp;" : std::string(1, c);
   out += "</title>\n<!-- " + std::string(font_note) + " -->\n<style>\n";
   out += "@font-face{font-family:korvel-vga;src:url(data:font/ttf;base64," + base64(font_bytes) +
          ") format(\"truetype\")}\n";
@@ -130,8 +131,9 @@ std::string html_page(const std::string& title, const std::vector<NamedScreen>& 
   for (std::size_t i = 0; i < screens.size(); ++i) {
     append_screen(out, screens[i], static_cast<int>(i) + 1);
   }
-  out += "<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
-         "<button onclick=\"go(at+1)\">Next &rarr;</button><span id=\"at\"></span>\n<p>";
+  out +=
+      "<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
+      "<button onclick=\"go(at+1)\">Next &rarr;</button><span id=\"at\"></span>\n<p>";
   out += std::string(font_note) + "</p></nav>\n<script>\n" + page_script + "</script>\n";
   return out + "</body></html>\n";
 }

@@ -8,18 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/scratch_file.h"
+#include "fuzz/checks.h"
 #include "slides/background.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string path = fuzz::write_scratch_file("background-fuzz", data, size);

@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "console/console_options.h"
-#include "fuzz/message_checks.h"
+#include "fuzz/checks.h"
 #include "programs/headless/headless_options.h"
 #include "programs/korvel_options.h"
 #include "text/shown_safely.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "options_fuzz: %s\n", what);
-  std::abort();
-}
 
 enum class Program { korvel, headless, console };
 

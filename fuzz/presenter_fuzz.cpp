@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/checks.h"
 #include "platform/terminal/codec/ascii_glyphs.h"
 #include "platform/terminal/codec/cp437.h"
 #include "platform/terminal/codec/palette.h"
@@ -19,16 +20,11 @@
 #include "tests/terminal/terminal_model.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 using test::ModelCell;
 using test::TerminalModel;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "presenter_fuzz: %s\n", what);
-  std::abort();
-}
 
 struct Bytes {
   const std::uint8_t* data;

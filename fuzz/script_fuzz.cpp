@@ -11,21 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
 #include "show/program_state.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "script_fuzz: %s\n", what);
-  std::abort();
-}
 
 constexpr std::int64_t longest_script_ms = 1'000'000'000;
 

@@ -9,19 +9,14 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/scratch_file.h"
+#include "fuzz/checks.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "slide_files_fuzz: %s\n", what);
-  std::abort();
-}
 
 bool same_header_reading(const HeaderReading& a, const HeaderReading& b) {
   return a.ok == b.ok && a.failed_number == b.failed_number &&
