@@ -12,10 +12,10 @@
 #include <ctime>
 
 #include "console/console_options.h"
+#include "console/console_protocol.h"
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "console/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
 
 namespace korvel {

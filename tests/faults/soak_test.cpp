@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/printer.h"
-#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/script.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"
 
