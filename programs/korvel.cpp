@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   }
   if (!options.record.empty()) hang_recorder_on_host();
   if (!korvel::terminal_host_open({options.colors, options.charset, options.mouse})) {
+    korvel::record_abandon();
     std::fprintf(stderr,
                  "korvel: /dev/tty: no terminal to show the slides on;\n"
                  "korvel-headless runs a show without one\n");
@@ -54,11 +55,13 @@ int main(int argc, char** argv) {
   korvel::record_colors(korvel::terminal_host_colors());
   const std::string refusal = korvel::terminal_host_refusal();
   if (!refusal.empty() && !options.force) {
+    korvel::record_abandon();
     std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
   if (!options.console.empty()) {
     if (!korvel::console_link_open_named(options.console, &error)) {
+      korvel::record_abandon();
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
       return korvel::exit_usage;
     }
