@@ -119,7 +119,7 @@ SoakResult run_for(const TempDir& dir, std::int64_t start_of_day_us, std::int64_
   korvel::printer_capture_to(printed);
   schedule_random_input(2 * us_per_s, length_us, seed);
   korvel::virtual_stop_at(length_us, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.seed = seed;
   options.patterns = {dir / "S*"};
@@ -175,7 +175,7 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
   reset_machine(23 * us_per_hour + 59 * 60 * us_per_s + 30 * us_per_s);
   for (int n = 1; n <= 60; ++n) korvel::virtual_snapshot_at(n * 5 * us_per_s, std::to_string(n));
   korvel::virtual_stop_at(301 * us_per_s, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.patterns = {dir / "S*"};
   ASSERT_EQ(korvel::run_program(options), 0);

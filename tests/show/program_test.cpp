@@ -53,7 +53,7 @@ class Program : public testing::Test {
     return status;
   }
 
-  ProgramOptions options;
+  ShowStart options;
   TempDir dir;
 };
 

@@ -111,7 +111,7 @@ std::vector<Screen> demo_session() {
   constexpr std::int64_t length = 38000 * ms;
   for (std::int64_t at = 0; at < length; at += 5 * ms) korvel::virtual_snapshot_at(at, "");
   korvel::virtual_stop_at(length, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.seed = 3;
   options.patterns = {KORVEL_EXAMPLES "/*.DEB"};
