@@ -85,7 +85,7 @@ struct SlideBuild {
   std::vector<std::string> headings;
   std::string notes;  // UTF-8
   bool has_art = false;
-  art::Screen art{};
+  Screen art{};
   bool art_ice = false;
   bool skip = false;
   bool only_pictures = true;
@@ -379,10 +379,10 @@ struct Converter {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d", number);
     std::string stem = prefix + (title_slide ? std::string("TITLE") : name_part(s.title));
-    art::Screen screen =
+    Screen screen =
         s.has_art ? s.art : theme_background(*s.theme, s.title, title_slide, fonts, out.warnings);
     std::string background(std::begin(bsave_header), std::end(bsave_header));
-    background.append(reinterpret_cast<const char*>(screen.data()), screen.size());
+    background.append(reinterpret_cast<const char*>(screen.cells.data()), screen.cells.size());
     out.files.push_back({stem + ".DEB", background});
     out.files.push_back({stem + ".DET", text_file(s, lines, first_line)});
     if (!s.notes.empty()) out.files.push_back({stem + ".NOTES", s.notes + "\n"});

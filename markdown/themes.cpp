@@ -5,25 +5,25 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel::markdown {
 namespace {
 
 constexpr int columns = 80, rows = 25;
 
-void put(art::Screen& s, int column, int row, std::uint8_t character, std::uint8_t attr) {
+void put(Screen& s, int column, int row, std::uint8_t character, std::uint8_t attr) {
   if (column < 1 || column > columns || row < 1 || row > rows) return;
   std::size_t at = static_cast<std::size_t>(((row - 1) * columns + column - 1) * 2);
-  s[at] = character;
-  s[at + 1] = attr;
+  s.cells[at] = character;
+  s.cells[at + 1] = attr;
 }
 
-std::uint8_t attr_at(const art::Screen& s, int column, int row) {
-  return s[static_cast<std::size_t>(((row - 1) * columns + column - 1) * 2 + 1)];
+std::uint8_t attr_at(const Screen& s, int column, int row) {
+  return s.cells[static_cast<std::size_t>(((row - 1) * columns + column - 1) * 2 + 1)];
 }
 
-void fill(art::Screen& s, int left, int top, int right, int bottom, std::uint8_t character,
+void fill(Screen& s, int left, int top, int right, int bottom, std::uint8_t character,
           std::uint8_t attr) {
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) put(s, c, r, character, attr);
@@ -31,7 +31,7 @@ void fill(art::Screen& s, int left, int top, int right, int bottom, std::uint8_t
 }
 
 // A frame with its inside filled; `d` picks the double lines.
-void panel(art::Screen& s, int left, int top, int right, int bottom, bool d, std::uint8_t border,
+void panel(Screen& s, int left, int top, int right, int bottom, bool d, std::uint8_t border,
            std::uint8_t inside) {
   fill(s, left + 1, top + 1, right - 1, bottom - 1, ' ', inside);
   const std::uint8_t h = d ? 0xCD : 0xC4, v = d ? 0xBA : 0xB3;
@@ -45,16 +45,16 @@ void panel(art::Screen& s, int left, int top, int right, int bottom, bool d, std
 
 // The shadow a panel casts to its right and below: the cells keep their
 // characters, darkened.
-void shadow(art::Screen& s, int left, int top, int right, int bottom) {
+void shadow(Screen& s, int left, int top, int right, int bottom) {
   for (int r = top + 1; r <= bottom + 1; ++r) {
     for (int c = right + 1; c <= right + 2; ++c) {
       if (c <= columns && r <= rows)
-        put(s, c, r, s[static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2)], 0x08);
+        put(s, c, r, s.cells[static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2)], 0x08);
     }
   }
   for (int c = left + 2; c <= right + 2; ++c) {
     if (bottom + 1 <= rows && c <= columns)
-      put(s, c, bottom + 1, s[static_cast<std::size_t>((bottom * 80 + c - 1) * 2)], 0x08);
+      put(s, c, bottom + 1, s.cells[static_cast<std::size_t>((bottom * 80 + c - 1) * 2)], 0x08);
   }
 }
 
@@ -75,7 +75,7 @@ unsigned scatter(int c, int r) {
   return x ^ (x >> 15);
 }
 
-void paint_blue(art::Screen& s, bool title_slide) {
+void paint_blue(Screen& s, bool title_slide) {
   fill(s, 1, 1, columns, rows, 0xB0, 0x19);
   Box b = box_of(title_slide ? title_slide_window() : content_window());
   if (!title_slide) fill(s, 1, 1, columns, 6, ' ', 0x1F);
@@ -84,7 +84,7 @@ void paint_blue(art::Screen& s, bool title_slide) {
   panel(s, b.left, b.top, b.right, b.bottom, true, 0x1B, 0x17);
 }
 
-void paint_night(art::Screen& s, bool title_slide) {
+void paint_night(Screen& s, bool title_slide) {
   fill(s, 1, 1, columns, rows, ' ', 0x07);
   static constexpr std::uint8_t stars[] = {'.', 0xF9, 0xFA, '*', '+', 0xF9, '.', 0xFA};
   static constexpr std::uint8_t shades[] = {0x08, 0x08, 0x07, 0x09, 0x0F, 0x08, 0x03, 0x07};
@@ -98,7 +98,7 @@ void paint_night(art::Screen& s, bool title_slide) {
   panel(s, b.left, b.top, b.right, b.bottom, false, 0x08, 0x07);
 }
 
-void paint_paper(art::Screen& s, bool title_slide) {
+void paint_paper(Screen& s, bool title_slide) {
   fill(s, 1, 1, columns, rows, 0xB1, 0x13);
   if (!title_slide) fill(s, 1, 1, columns, 6, ' ', 0x30);
   Box b = box_of(title_slide ? title_slide_window() : content_window());
@@ -106,7 +106,7 @@ void paint_paper(art::Screen& s, bool title_slide) {
   panel(s, b.left, b.top, b.right, b.bottom, false, 0x78, 0x70);
 }
 
-void paint_green(art::Screen& s, bool title_slide) {
+void paint_green(Screen& s, bool title_slide) {
   fill(s, 1, 1, columns, rows, ' ', 0x02);
   for (int r = 1; r <= rows; r += 2) fill(s, 1, r, columns, r, 0xFA, 0x00 | 0x08);
   if (!title_slide) fill(s, 1, 1, columns, 6, ' ', 0x02);
@@ -116,7 +116,7 @@ void paint_green(art::Screen& s, bool title_slide) {
   panel(s, b.left, b.top, b.right, b.bottom, false, 0x0A, 0x02);
 }
 
-void paint_sunset(art::Screen& s, bool title_slide) {
+void paint_sunset(Screen& s, bool title_slide) {
   // The sky in half blocks from violet through red to gold, over a dark sea.
   static constexpr int sky[] = {1, 5, 5, 13, 4, 12, 12, 6, 14, 14, 15, 14};
   for (int r = 1; r <= 12; ++r) {
@@ -222,7 +222,7 @@ std::vector<std::string> title_rows(const Theme& theme, const std::string& title
   return {plain};
 }
 
-void draw_title(art::Screen& s, const std::vector<std::string>& rows_of_title, int top, int bottom,
+void draw_title(Screen& s, const std::vector<std::string>& rows_of_title, int top, int bottom,
                 std::uint8_t attr) {
   const int height = static_cast<int>(rows_of_title.size());
   int first = top + (bottom - top + 1 - height) / 2;
@@ -359,9 +359,9 @@ const Theme& default_theme() { return themes[0]; }
 Window content_window() { return {8, 6, 14, 70}; }
 Window title_slide_window() { return {14, 11, 8, 60}; }
 
-art::Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
+Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
                              FontCache& fonts, std::vector<Warning>& warnings) {
-  art::Screen screen{};
+  Screen screen{};
   theme.paint(screen, title_slide);
   if (!title.empty()) {
     std::vector<std::string> set =

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/import.h"
+#include "screen/screen.h"
 #include "markdown/figlet.h"
 #include "markdown/transliterate.h"
 
@@ -38,7 +39,7 @@ struct Theme {
   std::uint8_t title_attr;  // the big title's letters (plain title: the same)
   Ink text, heading[3], strong, emphasis, strike, code, code_block, link, address, quote, bullet,
       border;
-  void (*paint)(art::Screen& screen, bool title_slide);
+  void (*paint)(Screen& screen, bool title_slide);
 };
 
 // The text file's own colour as an ink: what a reset escape gives.
@@ -66,7 +67,7 @@ struct FontCache {
   std::map<std::string, std::optional<FigletFont>> loaded;  // by file name; empty: unreadable
   bool missing_reported = false;
 };
-art::Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
+Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
                              FontCache& fonts, std::vector<Warning>& warnings);
 
 }  // namespace korvel::markdown

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "art/text_codes.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel::markdown {
 
