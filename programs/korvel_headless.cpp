@@ -7,13 +7,13 @@
 
 #include "platform/pc_state.h"
 #include "platform/printer.h"
-#include "platform/terminal/codec/cp437.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/export_run.h"
 #include "programs/headless/headless_options.h"
 #include "programs/headless/script_file.h"
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
+#include "screen/cp437.h"
 #include "show/program.h"
 #include "text/shown_safely.h"
 

@@ -22,14 +22,6 @@ bool wants(const std::string& formats, const char* kind) {
   return list.find("," + std::string(kind) + ",") != std::string::npos;
 }
 
-ExportScreen export_screen(const VirtualSnapshot& snapshot) {
-  ExportScreen screen;
-  std::memcpy(screen.cells, snapshot.screen, screen_bytes);
-  screen.blink_mode = snapshot.blink_mode;
-  screen.blink_on = true;  // the phase in which blinking glyphs are seen
-  return screen;
-}
-
 // The glyphs are drawn once per run, and only when an image needs them.
 bool glyphs_ready(const GlyphSet*& glyphs, std::string& error) {
   static GlyphSet set;
@@ -48,7 +40,7 @@ bool write_png_file(const std::string& path, const VirtualSnapshot& snapshot, in
   const GlyphSet* glyphs = nullptr;
   if (!glyphs_ready(glyphs, error)) return false;
   std::string bytes;
-  if (!encode_png(draw_screen(export_screen(snapshot), *glyphs, font_width), bytes, error)) {
+  if (!encode_png(draw_screen(snapshot.screen, *glyphs, font_width), bytes, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -61,7 +53,7 @@ bool write_html_file(const std::string& path, const std::string& title,
   if (!read_font_file(default_vga_font, font, error)) return false;
   std::vector<NamedScreen> screens;
   for (const VirtualSnapshot& snapshot : snapshots) {
-    screens.push_back({snapshot.name, export_screen(snapshot)});
+    screens.push_back({snapshot.name, snapshot.screen});
   }
   return write_snapshot_file(path, html_page(title, screens, font), error);
 }
