@@ -1,8 +1,8 @@
 // korvel-deck markdown TALK.md -o FOLDER [--theme NAME] [--line-numbers] [--links-in-notes]
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "deck/arguments.h"
@@ -11,6 +11,7 @@
 #include "deck/slide_check.h"
 #include "markdown/convert.h"
 #include "markdown/deck_folder.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
@@ -116,26 +117,26 @@ int markdown_command(int argc, char** argv) {
       std::string names;
       for (int i = 0; i < markdown::theme_count; ++i)
         names += std::string(i ? ", " : "") + markdown::themes[i].name;
-      return fail("--theme " + printable(*name) + ": there is no such theme (" + names + ")", 2);
+      return fail("--theme " + shown_safely(*name) + ": there is no such theme (" + names + ")", 2);
     }
   }
   options.layout.line_numbers = option_value(arguments, "--line-numbers") != nullptr;
   options.layout.links_in_notes = option_value(arguments, "--links-in-notes") != nullptr;
   const std::string& in = arguments.words[0];
   std::string source;
-  if (!read_whole_file(in, source, error)) return fail(printable(in) + ": " + error, 1);
+  if (!read_whole_file(in, source, error)) return fail(shown_safely(in) + ": " + error, 1);
   std::size_t slash = in.rfind('/');
   options.source_folder = slash == std::string::npos ? "." : in.substr(0, slash + 1);
   markdown::Conversion conversion;
   bool ok = markdown::convert_markdown(source, options, conversion);
   for (const markdown::Warning& w : conversion.warnings)
-    std::fprintf(stderr, "%s\n", markdown::format_warning(printable(in), w, false).c_str());
+    std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), w, false).c_str());
   for (const markdown::Warning& e : conversion.errors)
-    std::fprintf(stderr, "%s\n", markdown::format_warning(printable(in), e, true).c_str());
-  if (!ok) return fail(printable(in) + ": the source has errors; nothing was written", 1);
-  if (!write_slides(*folder, in, conversion, error)) return fail(printable(error), 1);
+    std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), e, true).c_str());
+  if (!ok) return fail(shown_safely(in) + ": the source has errors; nothing was written", 1);
+  if (!write_slides(*folder, in, conversion, error)) return fail(shown_safely(error), 1);
   std::printf("wrote %d slide%s to %s (the deck is cut %s)\n", conversion.slides,
-              conversion.slides == 1 ? "" : "s", printable(*folder).c_str(),
+              conversion.slides == 1 ? "" : "s", shown_safely(*folder).c_str(),
               style_name(conversion.style));
   // What korvel-deck check would say of them.
   bool errors = false;

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "art/import.h"
-#include "art/text_codes.h"
 #include "platform/pc.h"
 #include "slides/background.h"
+#include "text/shown_safely.h"
+#include "text/utf8.h"
 
 namespace korvel::markdown {
 namespace {
@@ -442,19 +443,8 @@ std::string format_warning(const std::string& file, const Warning& warning, bool
   std::string out = file;
   if (warning.line > 0) out += ":" + std::to_string(warning.line);
   out += error ? ": error: " : ": warning: ";
-  // The message may quote the source: no control character goes out as itself.
-  const std::string& m = warning.message;
-  for (std::size_t k = 0; k < m.size(); ++k) {
-    auto c = static_cast<unsigned char>(m[k]);
-    bool c1 = c == 0xC2 && k + 1 < m.size() && static_cast<unsigned char>(m[k + 1]) < 0xA0;
-    if (c < 0x20 || c == 0x7F || c1) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c1 ? static_cast<unsigned char>(m[++k]) : c);
-      out += hex;
-    } else {
-      out += m[k];
-    }
-  }
+  // The message may quote the source: nothing of it may act on the terminal.
+  out += shown_safely(warning.message, 2000);
   return out;
 }
 
@@ -465,9 +455,9 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
   {
     int line = 1;
     for (std::size_t at = 0; at < source.size();) {
-      char32_t code;
-      std::size_t taken = art::decode_utf8(source.substr(at), code);
-      if (taken == 0) {
+      const Utf8Char read = decode_utf8(source.substr(at));
+      const std::size_t taken = read.length;
+      if (!read.valid) {
         conversion.errors.push_back(
             {line, "this line is not UTF-8 (convert the file with iconv -t UTF-8)"});
         return false;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/pc.h"
+#include "text/shown_safely.h"
 
 namespace korvel::markdown {
 namespace {
@@ -86,7 +87,7 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   std::vector<std::uint8_t> read;
   FileStatus status = read_file(markdown_path.c_str(), 64u << 20, -1, read, true);
   if (status != FileStatus::ok) {
-    error = markdown_path + ": " + file_status_text(status);
+    error = shown_safely(markdown_path, shown_path_limit) + ": " + file_status_text(status);
     return false;
   }
   std::string source(read.begin(), read.end());
@@ -115,11 +116,12 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   Conversion conversion;
   bool ok = convert_markdown(source, options, conversion);
   for (const Warning& w : conversion.warnings)
-    messages.push_back(format_warning(markdown_path, w, false));
+    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), w, false));
   for (const Warning& e : conversion.errors)
-    messages.push_back(format_warning(markdown_path, e, true));
+    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), e, true));
   if (!ok) {
-    error = markdown_path + " cannot be played: the source has errors";
+    error =
+        shown_safely(markdown_path, shown_path_limit) + " cannot be played: the source has errors";
     return false;
   }
   // Written beside, then put in place whole: a show started at the same time

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "art/text_codes.h"
 #include "markdown/transliterate.h"
 #include "slides/slide_text.h"
+#include "text/utf8.h"
 
 namespace korvel::markdown {
 namespace {
@@ -41,8 +41,9 @@ std::string glyph_row(std::string_view row, char32_t hard_blank, bool utf8, Tran
     char32_t code = static_cast<unsigned char>(row[at]);
     std::size_t taken = 1;
     if (utf8) {
-      taken = art::decode_utf8(row.substr(at), code);
-      if (taken == 0) code = '?', taken = 1;
+      const Utf8Char read = decode_utf8(row.substr(at));
+      code = read.valid ? read.code : U'?';
+      taken = read.length;
     }
     std::string_view source = row.substr(at, taken);
     at += taken;
@@ -78,7 +79,11 @@ bool parse_figlet(std::string_view bytes, FigletFont& font, std::string& error) 
   std::string_view header = lines[0].substr(5);
   char32_t hard_blank = static_cast<unsigned char>(header[0]);
   std::size_t taken = 1;
-  if (utf8 && (taken = art::decode_utf8(header, hard_blank)) == 0) taken = 1;
+  if (utf8) {
+    const Utf8Char read = decode_utf8(header);
+    hard_blank = read.valid ? read.code : hard_blank;
+    taken = read.length;
+  }
   std::istringstream numbers{std::string(header.substr(taken))};
   int height = 0, baseline = 0, max_length = 0, old_layout = 0, comment_lines = 0;
   numbers >> height >> baseline >> max_length >> old_layout >> comment_lines;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/utf8.h"
+
 namespace korvel::markdown {
 namespace {
 
@@ -574,20 +576,7 @@ struct Renderer {
           std::strtoul(std::string(name.substr(hex ? 3 : 2)).c_str(), nullptr, hex ? 16 : 10);
       if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
         std::string utf8;
-        auto c = static_cast<char32_t>(code);
-        if (c < 0x80)
-          utf8 += static_cast<char>(c);
-        else if (c < 0x800)
-          utf8 += static_cast<char>(0xC0 | c >> 6), utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        else if (c < 0x10000)
-          utf8 += static_cast<char>(0xE0 | c >> 12),
-              utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-              utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        else
-          utf8 += static_cast<char>(0xF0 | c >> 18),
-              utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-              utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-              utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        append_utf8(utf8, static_cast<char32_t>(code));
         return to_cp437(utf8, line, t);
       }
     }

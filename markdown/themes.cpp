@@ -360,7 +360,7 @@ Window content_window() { return {8, 6, 14, 70}; }
 Window title_slide_window() { return {14, 11, 8, 60}; }
 
 Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
-                             FontCache& fonts, std::vector<Warning>& warnings) {
+                        FontCache& fonts, std::vector<Warning>& warnings) {
   Screen screen{};
   theme.paint(screen, title_slide);
   if (!title.empty()) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "art/import.h"
-#include "screen/screen.h"
 #include "markdown/figlet.h"
 #include "markdown/transliterate.h"
+#include "screen/screen.h"
 
 namespace korvel::markdown {
 
@@ -68,6 +68,6 @@ struct FontCache {
   bool missing_reported = false;
 };
 Screen theme_background(const Theme& theme, const std::string& title, bool title_slide,
-                             FontCache& fonts, std::vector<Warning>& warnings);
+                        FontCache& fonts, std::vector<Warning>& warnings);
 
 }  // namespace korvel::markdown

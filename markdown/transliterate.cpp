@@ -5,8 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "art/text_codes.h"
 #include "screen/cp437.h"
+#include "text/utf8.h"
 
 namespace korvel::markdown {
 
@@ -293,13 +293,14 @@ std::string to_cp437(std::string_view utf8, int line, Transliterator& t) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
-    char32_t code = 0;
-    std::size_t taken = art::decode_utf8(utf8.substr(at), code);
-    if (taken == 0) {
+    const Utf8Char read = decode_utf8(utf8.substr(at));
+    if (!read.valid) {
       out += '?';
-      ++at;
+      at += read.length;
       continue;
     }
+    const char32_t code = read.code;
+    const std::size_t taken = read.length;
     std::string_view source = utf8.substr(at, taken);
     at += taken;
     if (code == '\t') {
