@@ -26,16 +26,21 @@ bool run_interpreter_and_wait(const char* path) {
   child_spawn_attributes(attributes, false);
   // The interpreter gets the terminal for all three of its standard streams,
   // whatever the show's own are (a recording on standard output, input from
-  // a pipe): a fresh, blocking open of the controlling terminal.
+  // a pipe): a fresh, blocking open of the controlling terminal, never the
+  // show's own descriptor, which does not wait.
+  // Without a controlling terminal (a test's run) the streams stay as they are.
   posix_spawn_file_actions_t streams;
   posix_spawn_file_actions_init(&streams);
-  posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, "/dev/tty", O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&streams, STDIN_FILENO, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&streams, STDIN_FILENO, STDERR_FILENO);
+  const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal >= 0) {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      posix_spawn_file_actions_adddup2(&streams, terminal, stream);
+  }
   char* argv[] = {const_cast<char*>(path), nullptr};
   pid_t pid = -1;
   const bool started = posix_spawn(&pid, path, &streams, &attributes, argv, environ) == 0;
   posix_spawn_file_actions_destroy(&streams);
+  if (terminal >= 0) close(terminal);
   posix_spawnattr_destroy(&attributes);
   if (started) wait_for_child(pid);
   sigaction(SIGINT, &old_int, nullptr);

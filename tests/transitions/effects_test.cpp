@@ -51,7 +51,7 @@ TEST_F(EffectTest, EachStepIsShownForItsWait) {
     put_screen(old_screen());
     for (int j = 0; j < effect.steps; ++j) {
       effect.step(image.data(), j);
-      Screen shown(shots[j].screen, shots[j].screen + screen_bytes);
+      Screen shown(shots[j].screen.cells.data(), shots[j].screen.cells.data() + screen_bytes);
       ASSERT_EQ(first_difference(shown, screen_memory()), "") << effect.name << " step " << j;
     }
   }
@@ -73,7 +73,7 @@ TEST_F(EffectTest, RadialDissolveWaitsAfterEveryFourthCell) {
       expected[order[k]] = image[order[k]];
       expected[order[k] + 1] = image[order[k] + 1];
     }
-    ASSERT_EQ(first_difference(expected, shots[j].screen), "") << "wait " << j;
+    ASSERT_EQ(first_difference(expected, shots[j].screen.cells.data()), "") << "wait " << j;
   }
 }
 

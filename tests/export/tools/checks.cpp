@@ -9,9 +9,9 @@
 #include "export/png_file.h"
 #include "export/vga_font.h"
 #include "platform/pc.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "screen/palette.h"
 #include "tests/export/tools/cast_reader.h"
 
 namespace korvel {

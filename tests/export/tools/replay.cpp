@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "platform/pc.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "screen/palette.h"
 #include "tests/export/tools/cast_reader.h"
 #include "tests/export/tools/checks.h"
 
