@@ -10,9 +10,9 @@
 #include "export/vga_font.h"
 #include "platform/pc.h"
 #include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
+#include "tests/support/vga_palette.h"
 
 namespace korvel {
 
@@ -44,9 +44,10 @@ Rgb pixel(const RgbImage& image, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+// The PC colour of a pixel, by the tests' own VGA table.
 int pc_colour_of(Rgb rgb) {
   for (int c = 0; c < 16; ++c) {
-    if (pc_colour_rgb(c) == rgb) return c;
+    if (test::vga_rgb[c] == (rgb.r << 16 | rgb.g << 8 | rgb.b)) return c;
   }
   return -1;
 }
