@@ -4,6 +4,7 @@
 
 #include "export/png_file.h"
 #include "export/vga_font.h"
+#include "platform/terminal/codec/palette.h"  // the Rgb type; the colours are the tests' own
 #include "tests/support/vga_palette.h"
 
 namespace korvel {

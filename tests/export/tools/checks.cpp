@@ -39,15 +39,16 @@ bool read_cells(const std::string& path, std::string& cells, std::string& messag
   return false;
 }
 
-Rgb pixel(const RgbImage& image, int x, int y) {
+// A pixel as 0xRRGGBB.
+int pixel(const RgbImage& image, int x, int y) {
   const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
-  return {p[0], p[1], p[2]};
+  return p[0] << 16 | p[1] << 8 | p[2];
 }
 
 // The PC colour of a pixel, by the tests' own VGA table.
-int pc_colour_of(Rgb rgb) {
+int pc_colour_of(int rgb) {
   for (int c = 0; c < 16; ++c) {
-    if (test::vga_rgb[c] == (rgb.r << 16 | rgb.g << 8 | rgb.b)) return c;
+    if (test::vga_rgb[c] == rgb) return c;
   }
   return -1;
 }
