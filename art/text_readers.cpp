@@ -3,7 +3,7 @@
 #include "art/pen.h"
 #include "art/readers.h"
 #include "art/text_codes.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel::art {
 namespace {

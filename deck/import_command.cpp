@@ -98,7 +98,7 @@ int write_bright_flag(const std::string& path, bool ice) {
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce,
+int write_background(const std::string& path, const Screen& screen, const art::Sauce& sauce,
                      const std::string& art_path) {
   std::string error;
   if (!write_whole_file(path, background_file(screen, sauce), error, {art_path}))

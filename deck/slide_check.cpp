@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "deck/text_check.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 #include "show/collect.h"
 #include "slides/background.h"
 #include "slides/load_reason.h"

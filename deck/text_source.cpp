@@ -6,7 +6,7 @@
 #include "art/colour.h"
 #include "art/text_codes.h"
 #include "art/writers.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel::deck {
 

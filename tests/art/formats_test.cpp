@@ -136,13 +136,13 @@ TEST(RoundTrip, AnsKeepsEveryCellButFiveStandIns) {
   ArtImage image = import_art(write_ans(canvas, Sauce{}, stand_ins), ".ans");
   EXPECT_EQ(stand_ins, 5 * 8);  // 2000 cells hold each character 7 or 8 times
   Screen want = screen_from_canvas(canvas, 0), got = screen_from_canvas(image.canvas, 0);
-  for (std::size_t i = 0; i < want.size(); i += 2) {
-    std::uint8_t character = want[i];
+  for (std::size_t i = 0; i < want.cells.size(); i += 2) {
+    std::uint8_t character = want.cells[i];
     for (const StandIn& stand_in : ans_stand_ins) {
-      if (stand_in.character == want[i]) character = stand_in.written_as;
+      if (stand_in.character == want.cells[i]) character = stand_in.written_as;
     }
-    ASSERT_EQ(got[i], character) << "cell " << i / 2;
-    ASSERT_EQ(got[i + 1], want[i + 1]) << "cell " << i / 2;
+    ASSERT_EQ(got.cells[i], character) << "cell " << i / 2;
+    ASSERT_EQ(got.cells[i + 1], want.cells[i + 1]) << "cell " << i / 2;
   }
 }
 
@@ -261,12 +261,12 @@ TEST(Screen, TakesTwentyFiveRowsFromTheFirstAndCutsAt80Columns) {
   for (int row = 0; row < 40; ++row)
     put_cell(canvas, 0, row, {static_cast<std::uint8_t>('A' + row % 26), 0x1F});
   Screen screen = screen_from_canvas(canvas, 10);
-  EXPECT_EQ(screen[0], 'K');
-  EXPECT_EQ(screen[2 * 80 * 24], 'A' + 34 % 26);
-  EXPECT_EQ(screen[2 * 79], ' ');
-  EXPECT_EQ(screen[2 * 79 + 1], 0x07);
+  EXPECT_EQ(screen.cells[0], 'K');
+  EXPECT_EQ(screen.cells[2 * 80 * 24], 'A' + 34 % 26);
+  EXPECT_EQ(screen.cells[2 * 79], ' ');
+  EXPECT_EQ(screen.cells[2 * 79 + 1], 0x07);
   Screen past_the_end = screen_from_canvas(canvas, 30);
-  EXPECT_EQ(past_the_end[2 * 80 * 10], ' ');  // row 41 does not exist
+  EXPECT_EQ(past_the_end.cells[2 * 80 * 10], ' ');  // row 41 does not exist
 }
 
 }  // namespace

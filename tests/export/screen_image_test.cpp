@@ -4,7 +4,7 @@
 
 #include "export/png_file.h"
 #include "export/vga_font.h"
-#include "platform/terminal/codec/palette.h"  // the Rgb type; the colours are the tests' own
+#include "screen/palette.h"  // the Rgb type; the colours are the tests' own
 #include "tests/support/vga_palette.h"
 
 namespace korvel {
@@ -35,8 +35,8 @@ Rgb pixel_at(const RgbImage& image, int x, int y) {
 }
 
 // One cell set on an otherwise black screen.
-ExportScreen screen_with(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  ExportScreen screen;
+Screen screen_with(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  Screen screen;
   screen.cells[2 * (row * 80 + column)] = character;
   screen.cells[2 * (row * 80 + column) + 1] = attribute;
   return screen;
@@ -118,11 +118,10 @@ TEST(ScreenImage, BitSevenBlinksOrBrightensTheBackground) {
       {0, false, vga(14), vga(9)},
   };
   for (const Case& c : cases) {
-    ExportScreen screen = screen_with(0, 0, 0xDB, 0x9E);
+    Screen screen = screen_with(0, 0, 0xDB, 0x9E);
     screen.cells[3] = 0x9E;  // the next cell, blank, shows the background
     screen.blink_mode = c.blink_mode;
-    screen.blink_on = c.blink_on;
-    const RgbImage image = draw_screen(screen, vga_glyphs(), 8);
+    const RgbImage image = draw_screen(screen, vga_glyphs(), 8, c.blink_on);
     EXPECT_EQ(pixel_at(image, 4, 8), c.glyph_pixel) << c.blink_mode << c.blink_on;
     EXPECT_EQ(pixel_at(image, 12, 8), c.background) << c.blink_mode << c.blink_on;
   }

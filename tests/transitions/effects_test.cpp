@@ -94,7 +94,8 @@ TEST_F(EffectTest, EachStepIsShownForItsWait) {
     for (int j = 0; j < effect.steps; ++j) {
       const Screen expected =
           make_screen([&](int r, int c, int b) { return effect.shown(j + 1, r, c, b); });
-      ASSERT_EQ(first_difference(expected, shots[j].screen), "") << effect.name << " step " << j;
+      ASSERT_EQ(first_difference(expected, shots[j].screen.cells.data()), "")
+          << effect.name << " step " << j;
     }
   }
 }
@@ -115,7 +116,7 @@ TEST_F(EffectTest, RadialDissolveWaitsAfterEveryFourthCell) {
       expected[2 * order[k]] = image[2 * order[k]];
       expected[2 * order[k] + 1] = image[2 * order[k] + 1];
     }
-    ASSERT_EQ(first_difference(expected, shots[j].screen), "") << "wait " << j;
+    ASSERT_EQ(first_difference(expected, shots[j].screen.cells.data()), "") << "wait " << j;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 #include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 
@@ -62,8 +62,9 @@ std::string VtermJudge::present(const korvel::PcFrame& frame) {
   const int top = std::max(0, (caps.rows - korvel::screen_rows) / 2);
   for (int i = 0; i < korvel::screen_cells; ++i) {
     const int row = i / korvel::screen_columns, column = i % korvel::screen_columns;
-    const korvel::DrawnCell want = korvel::drawn_cell(frame.screen[2 * i], frame.screen[2 * i + 1],
-                                                      frame.blink_mode, frame.blink_on);
+    const korvel::DrawnCell want =
+        korvel::drawn_cell(frame.screen.cells[2 * i], frame.screen.cells[2 * i + 1],
+                           frame.screen.blink_mode, frame.blink_on);
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{top + row, left + column}, &cell);
     const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);

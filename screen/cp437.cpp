@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,8 @@
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/vga_palette.h"
-#include "tests/terminal/terminal_model.h"
 
 namespace korvel {
 namespace {
@@ -19,11 +18,18 @@ TEST(Palette, EveryPcColourIsTheVgaColourInEachDepth) {
   }
 }
 
-// The nearest entries are what a 256-colour terminal shows: within a step of
-// the cube (40) or the greys (10) of the VGA colour in each primary.
+// What a 256-colour terminal shows for an entry from 16 on, 0xRRGGBB.
+int xterm_entry_rgb(int n) {
+  if (n >= 232) return (8 + 10 * (n - 232)) * 0x010101;
+  constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  return levels[(n - 16) / 36] << 16 | levels[(n - 16) / 6 % 6] << 8 | levels[(n - 16) % 6];
+}
+
+// The entries the table names lie within 20 of the VGA colour in each
+// primary, as the nearest of the cube and the greys do.
 TEST(Palette, TheNearestXtermEntriesLieCloseToTheVgaColours) {
   for (int c = 0; c < 16; ++c) {
-    const int shown = test::xterm256_rgb(test::xterm_of_pc[c]), want = test::vga_rgb[c];
+    const int shown = xterm_entry_rgb(test::xterm_of_pc[c]), want = test::vga_rgb[c];
     for (int shift : {16, 8, 0}) {
       const int difference = ((shown >> shift) & 0xFF) - ((want >> shift) & 0xFF);
       EXPECT_LE(difference * difference, 20 * 20) << "colour " << c;

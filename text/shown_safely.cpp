@@ -1,4 +1,4 @@
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 #include <cstdint>
 
