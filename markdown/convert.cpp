@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "art/import.h"
 #include "platform/pc.h"
@@ -89,9 +90,28 @@ struct SlideBuild {
   Screen art{};
   bool art_ice = false;
   bool skip = false;
+  std::string picture_path, picture_name;  // a picture for the background
+  std::string picture_label;
+  int picture_line = 0;
   bool only_pictures = true;
   std::vector<Picture> pictures;
 };
+
+// PNG and JPEG, by the name's ending (any case).
+bool names_a_picture(const std::string& file) {
+  std::string lower;
+  for (char c : file) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* ending : {".png", ".jpg", ".jpeg"}) {
+    if (lower.size() > std::strlen(ending) && lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A picture the deck may name: a file below its folder, not an address.
+bool local_picture(const std::string& source) {
+  return !source.empty() && source[0] != '/' && source.find("..") == std::string::npos &&
+         source.find("://") == std::string::npos && !source.starts_with("data:");
+}
 
 struct Converter {
   const ConvertOptions& options;
@@ -293,6 +313,12 @@ struct Converter {
       return;
     }
     std::string path = options.source_folder + "/" + file;
+    if (names_a_picture(file)) {
+      s.picture_path = path;
+      s.picture_name = file;
+      s.picture_line = line;
+      return;
+    }
     std::vector<std::uint8_t> bytes;
     FileStatus status = read_file(path.c_str(), 64u << 20, -1, bytes);
     if (status != FileStatus::ok) {
@@ -379,13 +405,18 @@ struct Converter {
     const int number = out.slides + 1;
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d", number);
-    std::string stem = prefix + (title_slide ? std::string("TITLE") : name_part(s.title));
+    std::string stem =
+        prefix + (title_slide ? std::string("TITLE")
+                              : name_part(s.title.empty() ? s.picture_label : s.title));
     Screen screen =
         s.has_art ? s.art : theme_background(*s.theme, s.title, title_slide, fonts, out.warnings);
     std::string background(std::begin(bsave_header), std::end(bsave_header));
     background.append(reinterpret_cast<const char*>(screen.cells.data()), screen.cells.size());
     out.files.push_back({stem + ".DEB", background});
     out.files.push_back({stem + ".DET", text_file(s, lines, first_line)});
+    if (!s.picture_path.empty())
+      out.pictures.push_back({out.files.size() - 2, out.files.size() - 1, s.picture_path,
+                              s.picture_name, s.picture_line});
     if (!s.notes.empty()) out.files.push_back({stem + ".NOTES", s.notes + "\n"});
     ++out.slides;
   }
@@ -427,10 +458,27 @@ struct Converter {
     }
     merge_columns(s);
     if (s.skip) return;
+    // A picture on a slide of its own is the slide's background, with its
+    // description as a caption at the foot.
+    if (s.only_pictures && s.pictures.size() == 1 && s.headings.empty() && !s.has_art &&
+        s.picture_path.empty() && s.active < 0 && local_picture(s.pictures[0].source)) {
+      const Picture& p = s.pictures[0];
+      s.picture_path = options.source_folder + "/" + p.source;
+      s.picture_name = p.source;
+      s.picture_line = p.line;
+      std::string caption = p.label;
+      s.picture_label = caption;
+      if (caption.size() > 70) caption = caption.substr(0, 67) + "...";
+      const int width = std::max(1, static_cast<int>(caption.size()) + 2);
+      s.window = {23, 1 + (80 - width) / 2, 2, width};
+      s.main = {make_line(" " + caption, s.theme->address)};
+      write_slide(s, s.main, false, source.line);
+      return;
+    }
     for (const Picture& p : s.pictures) {
       warn(p.line, "the picture " + p.source +
-                       " is shown as its description: korvel-deck imports art files, not pictures, "
-                       "so far (<!-- korvel: background FILE --> takes art)");
+                       " is shown as its description: only a picture on a slide of its own, or "
+                       "one named by <!-- korvel: background FILE -->, becomes a background");
     }
     if (s.main.empty() && s.notes.empty() && !s.has_art) return;
     write_slide(s, s.main, false, source.line);

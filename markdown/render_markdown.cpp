@@ -457,7 +457,7 @@ struct Renderer {
       case MD_SPAN_IMG: {
         auto* d = static_cast<MD_SPAN_IMG_DETAIL*>(detail);
         std::string src(d->src.text != nullptr ? d->src.text : "", d->src.size);
-        out.pictures.push_back({src, line});
+        out.pictures.push_back({src, "", line});
         in_image = true;
         image_alt.clear();
         break;
@@ -499,6 +499,7 @@ struct Renderer {
         in_image = false;
         Picture& picture = out.pictures.back();
         std::string label = image_alt.empty() ? to_cp437(picture.source, line, t) : image_alt;
+        picture.label = label;
         append(inline_cells, "[picture: " + label + "]", theme.address);
         break;
       }
