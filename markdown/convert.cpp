@@ -113,6 +113,26 @@ bool local_picture(const std::string& source) {
          source.find("://") == std::string::npos && !source.starts_with("data:");
 }
 
+// A line's bytes within the show's read: in one colour when its colours do
+// not fit, cut when even that does not (the layout never makes such lines;
+// this keeps the promise whatever comes).
+std::string fitted_line(Line line, Ink plain) {
+  std::string bytes = encode_line(line, plain);
+  if (static_cast<int>(bytes.size()) <= line_byte_limit) return bytes;
+  for (Cell& cell : line) cell.ink = line.front().ink;
+  while (static_cast<int>((bytes = encode_line(line, plain)).size()) > line_byte_limit)
+    line.pop_back();
+  return bytes;
+}
+
+// A count written in a command: -1 when it is not digits, held to 1000.
+int small_number(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  int n = 0;
+  for (char c : text) n = std::min(1000, n * 10 + (c - '0'));
+  return n;
+}
+
 struct Converter {
   const ConvertOptions& options;
   Conversion& out;
@@ -249,16 +269,15 @@ struct Converter {
     } else if (name == "column_layout") {
       merge_columns(s);
       std::vector<int> weights;
-      std::string digits;
-      for (char c : value) {
+      int weight = -1;
+      for (char c : std::string(value) + " ") {
         if (std::isdigit(static_cast<unsigned char>(c))) {
-          digits += c;
-        } else if (!digits.empty()) {
-          weights.push_back(std::min(100, std::stoi(digits)));
-          digits.clear();
+          weight = std::min(100, std::max(weight, 0) * 10 + (c - '0'));
+        } else if (weight >= 0) {
+          weights.push_back(weight);
+          weight = -1;
         }
       }
-      if (!digits.empty()) weights.push_back(std::min(100, std::stoi(digits)));
       weights.erase(std::remove(weights.begin(), weights.end(), 0), weights.end());
       if (weights.size() < 2 || weights.size() > 4) {
         warn(line, "column_layout " + std::string(value) +
@@ -277,7 +296,7 @@ struct Converter {
       s.columns.resize(weights.size());
       s.active = 0;
     } else if (name == "column") {
-      int index = value.empty() ? -1 : std::atoi(std::string(value).c_str());
+      int index = small_number(value);
       if (s.columns.empty() || index < 0 || index >= static_cast<int>(s.columns.size())) {
         warn(line, "column " + std::string(value) +
                        " is not a column of the layout: its text goes on below");
@@ -292,7 +311,7 @@ struct Converter {
       while (s.main.size() % static_cast<std::size_t>(s.window.lines) < middle)
         s.main.push_back({});
     } else if (name == "new_line" || name == "new_lines") {
-      int count = name == "new_line" ? 1 : std::clamp(std::atoi(std::string(value).c_str()), 0, 50);
+      int count = name == "new_line" ? 1 : std::clamp(small_number(value), 0, 50);
       for (int k = 0; k < count; ++k) flow(s).push_back({});
     } else if (name == "alignment") {
       if (value == "left" || value == "center" || value == "centre" || value == "right") {
@@ -386,7 +405,7 @@ struct Converter {
                         std::to_string(w.top) + "," + std::to_string(w.left) + "," +
                         std::to_string(s.theme->text_attr) +
                         (s.has_art && !s.art_ice ? ",0,0\r\n" : ",1,0\r\n");
-    for (const Line& l : lines) bytes += encode_line(l, window_ink(*s.theme)) + "\r\n";
+    for (const Line& l : lines) bytes += fitted_line(l, window_ink(*s.theme)) + "\r\n";
     return bytes;
   }
 
@@ -526,7 +545,14 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
     return false;
   }
   conversion.style = deck.style;
-  if (deck.has_front && !deck.front.title.empty()) c.title_slide(deck.front);
+  if (deck.has_front && !deck.front.title.empty()) {
+    c.title_slide(deck.front);
+  } else if (deck.has_front &&
+             !(deck.front.author + deck.front.date + deck.front.sub_title).empty()) {
+    c.warn(1,
+           "the front matter's sub_title, author and date stand on a title slide, which needs a "
+           "title: they are left out");
+  }
   for (const SlideSource& slide : deck.slides) c.slide(slide);
   if (conversion.slides == 0) c.error(0, "the deck holds no slide");
   if (conversion.slides > show_list_limit)
