@@ -11,12 +11,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/console_options.h"
+#include "console/console_protocol.h"
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "console/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
-#include "show/version.h"
 
 namespace korvel {
 
@@ -166,44 +166,16 @@ int run_console(ConsoleRun& run, const sigset_t& waiting_mask) {
   return run.lost || run.reader.overflow ? exit_failure : 0;
 }
 
-constexpr char usage[] =
-    "Usage: korvel-console SOCKET\n"
-    "       korvel-console --help | --version\n"
-    "Show the presenter's view of the show started with `korvel --console SOCKET`:\n"
-    "the slide, the next slide, the page, the speaker notes (NAME.NOTES), the time.\n"
-    "F5, F6, PgUp, PgDn, Home, End and F9 act on the show; q leaves the console.\n"
-    "SOCKET is a path, or a name in $XDG_RUNTIME_DIR.\n";
-
 }  // namespace
 
 int console_main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
-    std::fputs(version_text_of("korvel-console").c_str(), stdout);
-    return 0;
-  }
-  int option = 0;
-  for (int i = 1; i < argc && option == 0; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) break;
-    if (argv[i][0] == '-' && argv[i][1] != 0) option = i;
-  }
-  if (argc != 2 || option != 0) {
-    if (option != 0) {
-      std::fprintf(stderr, "korvel-console: unknown option '%s'\n", argv[option]);
-    } else {
-      std::fputs(argc < 2 ? "korvel-console: give the SOCKET of a show\n"
-                          : "korvel-console: give one SOCKET, not more\n",
-                 stderr);
-    }
-    std::fputs("Try 'korvel-console --help' for more information.\n", stderr);
-    return 2;
-  }
+  ConsoleOptions options;
   std::string path, error;
+  int status = 0;
+  const ParseResult parsed = parse_console_options(argc, argv, options, &error);
+  if (!answer_parse(parsed, console_usage(), "korvel-console", error, &status)) return status;
   ConsoleRun run;
-  if (!console_socket_path(argv[1], std::getenv("XDG_RUNTIME_DIR"), &path, &error) ||
+  if (!console_socket_path(options.words[0], std::getenv("XDG_RUNTIME_DIR"), &path, &error) ||
       (run.socket_fd = connect_to(path, &error)) < 0 || !wait_for_hello(run, &error)) {
     std::fprintf(stderr, "korvel-console: %s\n", error.c_str());
     return exit_failure;

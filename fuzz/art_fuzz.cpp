@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(canvas.height >= 0 && canvas.height <= max_height(canvas), "a canvas height out of range");
   check(canvas.cells.size() == static_cast<std::size_t>(canvas.width) * canvas.height,
         "cells that are not width x height");
-  const Screen screen = screen_from_canvas(canvas, canvas.height / 2);
-  check(screen.size() == 4000, "a screen of the wrong size");
+  const korvel::Screen screen = screen_from_canvas(canvas, canvas.height / 2);
+  check(screen.cells.size() == 4000, "a screen of the wrong size");
   return 0;
 }

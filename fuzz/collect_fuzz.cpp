@@ -17,7 +17,7 @@
 #include "fuzz/checks.h"
 #include "show/collect.h"
 #include "show/program_state.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
 using korvel::fuzz::check;

@@ -14,7 +14,7 @@
 #include "fuzz/checks.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_file.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
 using korvel::fuzz::check;
