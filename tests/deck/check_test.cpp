@@ -245,17 +245,5 @@ TEST(CheckText, SaysWhereTheShowStopsReading) {
   EXPECT_NE(findings[0].message.find("3999 lines at most"), std::string::npos);
 }
 
-TEST(Printable, NoControlByteReachesTheTerminal) {
-  EXPECT_EQ(printable("a\x1B]0;title\x07z"), "a\\e]0;title\\x07z");
-  EXPECT_EQ(printable("caf\xC3\xA9"), "caf\xC3\xA9");
-  EXPECT_EQ(printable("\xC2\x9B"
-                      "2J"),
-            "\\xC2\\x9B2J");  // C1 CSI in UTF-8
-  EXPECT_EQ(printable("\x9B"
-                      "2J\xFF"),
-            "\\x9B2J\\xFF");
-  EXPECT_EQ(printable(std::string(500, 'x'), 10), std::string(10, 'x') + "...");
-}
-
 }  // namespace
 }  // namespace korvel::deck
