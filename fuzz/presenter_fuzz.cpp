@@ -16,7 +16,7 @@
 #include "platform/terminal/codec/ascii_glyphs.h"
 #include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
-#include "screen/palette.h"
+#include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 
 using namespace korvel;
@@ -34,13 +34,11 @@ struct Bytes {
   std::uint8_t next() { return at < size ? data[at++] : 0; }
 };
 
-int packed(Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
-
 // The colour the model shows for a PC colour at a depth: 16 colours and 24
 // bits show the VGA palette, 256 colours the cube or grey entry chosen.
 int shown_colour(int pc, ColorDepth depth) {
-  if (depth != ColorDepth::palette256) return packed(pc_colour_rgb(pc));
-  return test::xterm256_rgb(xterm_index_of_pc_colour(pc));
+  if (depth != ColorDepth::palette256) return test::vga_rgb[pc];
+  return test::xterm256_rgb(test::xterm_of_pc[pc]);
 }
 
 void check_screen(const TerminalModel& model, const PcFrame& f, const PresenterCaps& caps) {

@@ -21,8 +21,9 @@ namespace {
 // refused right after.
 FileStatus open_regular(const char* path, int& fd, std::size_t& size) {
   fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return FileStatus::missing;
   if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileStatus::missing : FileStatus::unreadable;
+    return errno == EACCES || errno == EPERM ? FileStatus::denied : FileStatus::unreadable;
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     size = static_cast<std::size_t>(info.st_size);
@@ -78,6 +79,8 @@ const char* file_status_text(FileStatus status) {
       return "no such file";
     case FileStatus::not_regular:
       return "not a regular file";
+    case FileStatus::denied:
+      return "Permission denied";
     case FileStatus::unreadable:
       return "cannot be read";
     case FileStatus::too_large:

@@ -110,7 +110,7 @@ int run_command_interpreter();
 // ---- Files --------------------------------------------------------------
 
 // Only a regular file is ever read: a FIFO or a device could stall the show.
-enum class FileStatus { ok, missing, not_regular, unreadable, too_large };
+enum class FileStatus { ok, missing, not_regular, denied, unreadable, too_large };
 
 // What went wrong, as a few words for a message ("no such file", ...).
 const char* file_status_text(FileStatus status);

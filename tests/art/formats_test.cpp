@@ -158,6 +158,45 @@ TEST(Readers, BinWidthFromTheRecord) {
   EXPECT_FALSE(bare.warnings.empty());
 }
 
+// The width a .BIN's record gives, at the edges of what it can say: the
+// width field wins over the file type's half width, 1024 columns is the
+// most, and a record that gives none is read as 160 columns with a warning.
+TEST(Readers, BinWidthAtTheEdgesOfTheRecord) {
+  const struct {
+    const char* name;
+    std::uint16_t width_field;
+    std::uint8_t file_type;
+    int width;  // 0: refused
+    bool warned;
+  } cases[] = {
+      {"the most columns", 1024, 0, 1024, false},
+      {"one column more", 1025, 0, 0, false},
+      {"the width field over the half width", 81, 40, 81, false},
+      {"one column", 1, 0, 1, false},
+      {"the widest half width", 0, 255, 510, false},
+      {"the narrowest half width", 0, 1, 2, false},
+      {"a record of no width", 0, 0, 160, true},
+  };
+  const std::string pairs(2 * 1030, 'x');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sauce sauce;
+    sauce.present = true;
+    sauce.data_type = sauce_binary_text;
+    sauce.file_type = c.file_type;
+    sauce.tinfo[0] = c.width_field;
+    const ArtImage image = import_art(pairs + sauce_bytes(sauce), ".bin");
+    if (c.width == 0) {
+      EXPECT_NE(image.error.find("more than 1024"), std::string::npos) << image.error;
+      continue;
+    }
+    EXPECT_EQ(image.error, "");
+    EXPECT_EQ(image.canvas.width, c.width);
+    EXPECT_EQ(image.canvas.height, (1030 + c.width - 1) / c.width);
+    EXPECT_EQ(!image.warnings.empty(), c.warned);
+  }
+}
+
 TEST(Readers, XbinReportsWhatTheSlideCannotKeep) {
   std::string header = std::string("XBIN\x1A") + u16(2) + u16(1) + '\x10';
   std::string palette(48, '\x01'), font(16 * 256, '\x55');

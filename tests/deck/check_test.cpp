@@ -86,6 +86,8 @@ TEST(CheckSlide, AgreesWithTheShowOnEveryHeader) {
       {"line_width into range", text_with("2,100,3,1,31,0,0"), true, "brought into 0..80: 80"},
       {"label below row 25", text_with("2,40,24,5,31,0,0"), true, "falls below row 25"},
       {"label on row 25", text_with("2,40,23,5,31,0,0"), true, ""},
+      {"ending on column 80", text_with("2,40,3,41,31,0,0"), true, ""},
+      {"as wide as the screen", text_with("2,80,3,1,31,0,0"), true, ""},
       {"past column 80", text_with("2,40,3,42,31,0,0"), true, "passes column 80"},
       {"off the screen", text_with("2,40,0,5,31,0,0"), true, "starts off the screen"},
       {"attribute wider than a byte", text_with("2,40,3,5,287,0,0"), true, "low 8 bits: 31"},

@@ -6,8 +6,9 @@ build=${1:?usage: completion_test.sh BUILD_DIR SOURCE_DIR}
 source_dir=${2:?usage: completion_test.sh BUILD_DIR SOURCE_DIR}
 loader=/usr/share/bash-completion/bash_completion
 if [[ ! -r $loader ]]; then
-  echo "bash-completion is not installed: skipped"
-  exit 0
+  # 77: ctest reports the test skipped, never passed.
+  echo "skipped: bash-completion is not installed (apt-get install bash-completion)"
+  exit 77
 fi
 source "$loader"
 # The completion asks the programs themselves for their options.

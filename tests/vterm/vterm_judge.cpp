@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "screen/cp437.h"
-#include "screen/palette.h"
+#include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 
 namespace korvel_test {
@@ -21,13 +21,11 @@ char32_t expected_glyph(std::uint8_t glyph, const korvel::GlyphCaps& glyphs) {
 }
 
 // A colour as a comparable number: 0xRRGGBB, or 0x1000000 plus an index.
+// The expectation is the tests' own table, never the product's palette.
 int expected_colour(ColorDepth depth, int pc) {
-  if (depth == ColorDepth::basic16) {
-    return 0x1000000 + korvel::ansi_index_of_pc_colour(pc) + (pc & 8);
-  }
-  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::xterm_index_of_pc_colour(pc);
-  const korvel::Rgb rgb = korvel::pc_colour_rgb(pc);
-  return rgb.r << 16 | rgb.g << 8 | rgb.b;
+  if (depth == ColorDepth::basic16) return 0x1000000 + korvel::test::ansi_of_pc[pc & 7] + (pc & 8);
+  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::test::xterm_of_pc[pc];
+  return korvel::test::vga_rgb[pc];
 }
 
 int shown_colour(const VTermColor& colour) {
