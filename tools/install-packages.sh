@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 # The libraries the programs link, the compiler and the build tools.
 show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
-  fonts-pc)
+  fonts-pc libmd4c-dev libyaml-dev figlet toilet-fonts unicode-data)
 # What the tests judge with: GoogleTest, libvterm, tmux, ansilove, the manual page
 # checkers, the completion, the browser audience's server and the browser checks.
 tests=(libgtest-dev libvterm-dev tmux ansilove man-db mandoc bash-completion websocketd chromium nodejs
