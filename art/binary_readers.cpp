@@ -1,6 +1,6 @@
-#include "art/readers.h"
-
 #include <algorithm>
+
+#include "art/readers.h"
 
 namespace korvel::art {
 namespace {
@@ -44,8 +44,8 @@ void put_pairs(ArtImage& image, std::string_view pairs, std::size_t first_cell) 
   grow_to(canvas, static_cast<int>(rows));
   cells = std::min(cells, canvas.cells.size() - std::min(first_cell, canvas.cells.size()));
   for (std::size_t i = 0; i < cells; ++i) {
-    canvas.cells[first_cell + i] = Cell{static_cast<std::uint8_t>(pairs[2 * i]),
-                                        static_cast<std::uint8_t>(pairs[2 * i + 1])};
+    canvas.cells[first_cell + i] =
+        Cell{static_cast<std::uint8_t>(pairs[2 * i]), static_cast<std::uint8_t>(pairs[2 * i + 1])};
   }
 }
 

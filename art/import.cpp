@@ -16,9 +16,9 @@ struct Extension {
 };
 
 constexpr Extension extensions[] = {
-    {"ans", Format::ans},     {"ice", Format::ans},  {"bin", Format::bin},  {"xb", Format::xbin},
-    {"adf", Format::adf},     {"idf", Format::idf},  {"pcb", Format::pcboard},
-    {"txt", Format::text},    {"asc", Format::text}, {"nfo", Format::text}, {"diz", Format::text},
+    {"ans", Format::ans},  {"ice", Format::ans},  {"bin", Format::bin},     {"xb", Format::xbin},
+    {"adf", Format::adf},  {"idf", Format::idf},  {"pcb", Format::pcboard}, {"txt", Format::text},
+    {"asc", Format::text}, {"nfo", Format::text}, {"diz", Format::text},
 };
 
 struct Reader {
@@ -28,9 +28,9 @@ struct Reader {
 };
 
 constexpr Reader readers[] = {
-    {Format::ans, "ANSI", read_ans},      {Format::bin, "BinaryText", read_bin},
-    {Format::xbin, "XBin", read_xbin},    {Format::adf, "Artworx", read_adf},
-    {Format::idf, "iCE Draw", read_idf},  {Format::pcboard, "PCBoard", read_pcboard},
+    {Format::ans, "ANSI", read_ans},     {Format::bin, "BinaryText", read_bin},
+    {Format::xbin, "XBin", read_xbin},   {Format::adf, "Artworx", read_adf},
+    {Format::idf, "iCE Draw", read_idf}, {Format::pcboard, "PCBoard", read_pcboard},
     {Format::text, "text", read_text},
 };
 

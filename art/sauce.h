@@ -18,7 +18,7 @@ enum : std::uint8_t { sauce_character = 1, sauce_binary_text = 5, sauce_xbin = 6
 enum : std::uint8_t { sauce_ascii = 0, sauce_ansi = 1, sauce_ansimation = 2, sauce_pcboard = 4 };
 
 // Bits of the flags byte.
-inline constexpr std::uint8_t sauce_ice_colours = 0x01;      // bit 7 is a bright background
+inline constexpr std::uint8_t sauce_ice_colours = 0x01;     // bit 7 is a bright background
 inline constexpr std::uint8_t sauce_letter_spacing = 0x06;  // 2: 8 pixels, 4: 9 pixels
 inline constexpr std::uint8_t sauce_aspect_ratio = 0x18;    // 8: legacy, 16: square pixels
 

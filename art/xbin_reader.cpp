@@ -53,8 +53,9 @@ void read_xbin(std::string_view body, ArtImage& image) {
   image.canvas.width = static_cast<int>(width);
   image.ice = flags & xbin_non_blink;
   note_extras(image, flags);
-  std::size_t skip = xbin_header_size + (flags & xbin_palette ? 48 : 0) +
-                     (flags & xbin_font ? font_height * 256 * (flags & xbin_512_characters ? 2 : 1) : 0);
+  std::size_t skip =
+      xbin_header_size + (flags & xbin_palette ? 48 : 0) +
+      (flags & xbin_font ? font_height * 256 * (flags & xbin_512_characters ? 2 : 1) : 0);
   if (skip > body.size()) {
     image.error = "it ends inside its palette or font";
     return;

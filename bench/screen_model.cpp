@@ -35,7 +35,8 @@ void feed_counting_loose(ScreenModel& m, std::string_view bytes) {
     m.terminal.feed(bytes.substr(0, cut));
     if (outside) {
       const std::vector<char32_t> after = glyphs_of(m.terminal);
-      for (std::size_t i = 0; i < after.size(); ++i) m.loose_changes += after[i] != before[i] ? 1 : 0;
+      for (std::size_t i = 0; i < after.size(); ++i)
+        m.loose_changes += after[i] != before[i] ? 1 : 0;
     }
     bytes.remove_prefix(cut);
   }

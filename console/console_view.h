@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/codec/console_protocol.h"
+#include "console/console_protocol.h"
 
 namespace korvel {
 

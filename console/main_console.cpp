@@ -14,7 +14,7 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "platform/terminal/codec/console_protocol.h"
+#include "console/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
 #include "show/version.h"
 
@@ -185,9 +185,14 @@ int console_main(int argc, char** argv) {
     std::fputs(version_text_of("korvel-console").c_str(), stdout);
     return 0;
   }
-  if (argc != 2 || argv[1][0] == '-') {
-    if (argc == 2) {
-      std::fprintf(stderr, "korvel-console: unknown option '%s'\n", argv[1]);
+  int option = 0;
+  for (int i = 1; i < argc && option == 0; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (argv[i][0] == '-' && argv[i][1] != 0) option = i;
+  }
+  if (argc != 2 || option != 0) {
+    if (option != 0) {
+      std::fprintf(stderr, "korvel-console: unknown option '%s'\n", argv[option]);
     } else {
       std::fputs(argc < 2 ? "korvel-console: give the SOCKET of a show\n"
                           : "korvel-console: give one SOCKET, not more\n",

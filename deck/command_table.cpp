@@ -12,7 +12,8 @@ const DeckCommand deck_commands[] = {
      "an ANSI-art file (.ANS .BIN .XB .ADF .IDF .PCB, text) as an 80 x 25 background"},
     {"export", export_command, "SLIDE.DEB OUT.ans|OUT.bin|OUT.xb",
      "a background for the art editors, with a SAUCE record"},
-    {"text", text_command, "SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] [--bright]",
+    {"text", text_command,
+     "SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] [--bright]",
      "a text file from a readable UTF-8 source (\\e for ESC, \\c{yellow} for colours)"},
 };
 const int deck_command_count = sizeof deck_commands / sizeof deck_commands[0];

@@ -89,7 +89,8 @@ int export_command(int argc, char** argv) {
   if (extension == ".bin") bytes = art::write_bin(canvas, sauce);
   if (extension == ".xb") bytes = art::write_xbin(canvas, sauce);
   warn_stand_ins(stand_ins);
-  if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
+  if (!write_whole_file(out, bytes, error, {slide, text_path_for(slide)}))
+    return fail(out + ": " + error, 1);
   std::printf("wrote %s (80 x 25%s)\n", out.c_str(),
               sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");
   return 0;

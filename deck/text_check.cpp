@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "art/text_codes.h"
 #include "render/render_line.h"
 
 namespace korvel::deck {
@@ -42,6 +43,10 @@ void check_header_failure(Checker& c) {
                         " was expected, " + found + " found; the show ends at this slide";
   if (h.failed_at_comma && (found == "' '" || found == "'\\t'"))
     message += " (no blank may stand before a comma)";
+  if (h.failed_number == 0 && !h.failed_at_comma && h.failed_byte == 0xEF)
+    message +=
+        " (EF BB BF is the mark UTF-8 editors put first in a file: the show reads code page 437, "
+        "so save it without the mark, in code page 437)";
   c.error(h.failed_line, message);
 }
 
@@ -83,13 +88,40 @@ void check_geometry(Checker& c) {
            "from the tenth on, it is read as the first text line");
 }
 
-bool looks_like_utf8(std::string_view bytes, std::size_t& at) {
-  for (at = 0; at + 1 < bytes.size(); ++at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const auto next = static_cast<unsigned char>(bytes[at + 1]);
-    if (lead >= 0xC2 && lead <= 0xF4 && (next & 0xC0) == 0x80) return true;
+// What the bytes above 0x7F of a text say of its encoding. Code page 437 box
+// drawing makes a valid UTF-8 pair now and then (`─┐` is C4 BF), so UTF-8 is
+// taken as likely only when every such byte belongs to a valid sequence and
+// there is more than one pair's worth of them: two sequences or more, or one
+// of three or four bytes.
+struct Utf8Look {
+  int sequences = 0;
+  bool longer_than_a_pair = false;
+  bool invalid = false;
+  int first_line = 0;
+  std::string first;  // the first sequence's bytes
+
+  bool likely() const { return !invalid && (sequences > 1 || longer_than_a_pair); }
+};
+
+void look_for_utf8(std::string_view bytes, int line, Utf8Look& look) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    char32_t code = 0;
+    const std::size_t length = art::decode_utf8(bytes.substr(at), code);
+    if (length == 0) {
+      look.invalid = true;
+      return;
+    }
+    if (look.sequences++ == 0) {
+      look.first_line = line;
+      look.first = std::string(bytes.substr(at, length));
+    }
+    look.longer_than_a_pair |= length > 2;
+    at += length;
   }
-  return false;
 }
 
 void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint8_t* bytes) {
@@ -118,7 +150,7 @@ void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint
   }
 }
 
-void check_line(Checker& c, const LineReading& read, bool& utf8_reported) {
+void check_line(Checker& c, const LineReading& read, Utf8Look& utf8) {
   const std::uint8_t* bytes = c.text.storage.data() + read.stored_at;
   const int line = read.file_line;
   if (read.cut)
@@ -131,20 +163,17 @@ void check_line(Checker& c, const LineReading& read, bool& utf8_reported) {
     c.warn(line, std::to_string(shape.characters) + " characters, but the window shows " +
                      std::to_string(c.text.header.line_width));
   check_escapes(c, line, shape, bytes);
-  std::string_view stored(reinterpret_cast<const char*>(bytes));
-  std::size_t at = 0;
-  if (!utf8_reported && looks_like_utf8(stored, at)) {
-    utf8_reported = true;
-    std::string_view sample = stored.substr(at, 2);
-    c.warn(line, "this looks like UTF-8, but the show reads code page 437: it shows " +
-                     as_shown(sample) + " here; convert the file with iconv -f UTF-8 -t CP437");
-  }
+  look_for_utf8(reinterpret_cast<const char*>(bytes), line, utf8);
 }
 
 void check_lines(Checker& c) {
   const TextReading& reading = c.text.reading;
-  bool utf8_reported = false;
-  for (const LineReading& read : reading.lines) check_line(c, read, utf8_reported);
+  Utf8Look utf8;
+  for (const LineReading& read : reading.lines) check_line(c, read, utf8);
+  if (utf8.likely())
+    c.warn(utf8.first_line, "this looks like UTF-8, but the show reads code page 437: it shows " +
+                                as_shown(utf8.first) +
+                                " here; convert the file with iconv -f UTF-8 -t CP437");
   if (reading.more_than_read)
     c.warn(reading.lines.back().file_line + 1,
            "the show reads 3999 lines at most; from here on nothing is shown");

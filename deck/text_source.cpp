@@ -1,9 +1,11 @@
 #include "deck/text_source.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "art/colour.h"
 #include "art/text_codes.h"
+#include "art/writers.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel::deck {
@@ -20,6 +22,35 @@ constexpr const char* colour_names[16] = {
 // the whole file, so none of them can stand inside a line of text.
 bool breaks_the_line(char byte) {
   return byte == '\0' || byte == '\n' || byte == '\r' || byte == 0x1A;
+}
+
+// Why the glyph of a control byte cannot be written as itself, and what to
+// write instead: the glyph an .ANS export puts in its place.
+std::string control_glyph_reason(int pc) {
+  struct Reason {
+    int byte;
+    const char* why;
+  };
+  constexpr Reason reasons[] = {
+      {0x00, "NUL, which ends a line where it stands"},
+      {0x09, "a tab, which the show draws as a blank"},
+      {0x0A, "a line feed, which ends the line"},
+      {0x0D, "a carriage return, which is dropped when the file is read"},
+      {0x1A, "Ctrl-Z, which ends a text file: the show reads nothing after it"},
+      {0x1B, "ESC, which starts a colour escape"},
+  };
+  char code[16];
+  std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(pc & 0xFF));
+  std::string text = "is byte " + std::string(code) + " in code page 437";
+  for (const Reason& reason : reasons) {
+    if (reason.byte == pc) text += std::string(", ") + reason.why;
+  }
+  for (const art::StandIn& stand_in : art::ans_stand_ins) {
+    if (stand_in.character == pc)
+      text += std::string("; write '") + cp437_utf8(stand_in.written_as) +
+              "' instead, or \\xHH for another glyph";
+  }
+  return text;
 }
 
 int colour_number(std::string_view name) {
@@ -95,7 +126,7 @@ bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std
   }
   // The glyphs of the control bytes would be read back as tab, escape or line end.
   if (code >= 0x80 && (breaks_the_line(static_cast<char>(pc)) || pc == 0x09 || pc == 0x1B)) {
-    error = "'" + std::string(rest.substr(0, taken)) + "' cannot stand in a text line";
+    error = "'" + std::string(rest.substr(0, taken)) + "' " + control_glyph_reason(pc);
     return false;
   }
   byte = static_cast<char>(pc);

@@ -19,7 +19,8 @@ bool read_font_file(const std::string& path, std::string& bytes, std::string& er
   }
   char buffer[8192];
   std::size_t count;
-  while (bytes.size() <= font_size_limit && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+  while (bytes.size() <= font_size_limit &&
+         (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
     bytes.append(buffer, count);
   const bool ok = std::ferror(file) == 0 && bytes.size() <= font_size_limit;
   std::fclose(file);

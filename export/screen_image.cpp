@@ -49,8 +49,8 @@ RgbImage draw_screen(const ExportScreen& screen, const GlyphSet& glyphs, int cel
   image.height = screen_rows * glyph_height;
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
   for (int i = 0; i < screen_cells; ++i) {
-    const DrawnCell cell =
-        drawn_cell(screen.cells[2 * i], screen.cells[2 * i + 1], screen.blink_mode, screen.blink_on);
+    const DrawnCell cell = drawn_cell(screen.cells[2 * i], screen.cells[2 * i + 1],
+                                      screen.blink_mode, screen.blink_on);
     draw_cell(image, i, cell, glyphs, cell_width);
   }
   return image;

@@ -13,8 +13,8 @@
 
 #include "fuzz/message_checks.h"
 #include "fuzz/scratch_file.h"
-#include "platform/virtual/script.h"
-#include "platform/virtual/script_file.h"
+#include "programs/headless/script.h"
+#include "programs/headless/script_file.h"
 #include "show/shown_safely.h"
 
 using namespace korvel;

@@ -13,7 +13,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
 #include "show/program_state.h"
 

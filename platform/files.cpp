@@ -1,5 +1,5 @@
 // Files as the show reads them: whole regular files, and the regular files of
-// a directory that match a pattern.
+// a directory that match a pattern; and whole files as the tools write them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/pc.h"
 
@@ -117,6 +118,89 @@ std::vector<std::string> find_files(const std::string& directory, const std::str
   closedir(stream);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A fresh name beside path for the new file: ".NAME.PID-N.part" in its folder.
+int create_beside(const std::string& path, mode_t mode, std::string& temp) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           ".part";
+    const int fd =
+        open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::vector<std::string>& inputs, std::string& why) {
+  struct stat old {};
+  const bool exists = lstat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (exists && S_ISLNK(old.st_mode)) {
+    why = "is a symbolic link: a file is never written through one";
+    return false;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    why = "is not a regular file";
+    return false;
+  }
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (exists && stat(input.c_str(), &in) == 0 && in.st_dev == old.st_dev &&
+        in.st_ino == old.st_ino) {
+      why = "is the input (" + input + "): an output never replaces what it is made from";
+      return false;
+    }
+  }
+  std::string temp;
+  const int fd = create_beside(path, exists ? (old.st_mode & 07777) : 0666, temp);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // The mode given at creation is cut by the umask; a replaced file keeps its own.
+  bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && write_all(fd, bytes);
+  // A file that replaces another reaches the disk before the rename does.
+  ok = ok && (!exists || fsync(fd) == 0);
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    why = std::strerror(saved);
+  }
+  return ok;
 }
 
 }  // namespace korvel

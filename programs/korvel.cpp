@@ -2,11 +2,35 @@
 #include <cstdio>
 #include <string>
 
+#include "console/console_link.h"
+#include "export/live_recorder.h"
 #include "platform/printer.h"
-#include "platform/terminal/recorder.h"
 #include "platform/terminal/terminal_host.h"
 #include "show/options.h"
 #include "show/program.h"
+
+namespace {
+
+// The recording sees what the terminal is sent, and marks each slide once
+// the show waits on it.
+void hang_recorder_on_host() {
+  korvel::TerminalTap tap;
+  tap.sent = korvel::record_output;
+  tap.size = korvel::record_size;
+  tap.waiting = [](const korvel::PcState& state) { korvel::record_position(state.position); };
+  korvel::terminal_host_add_tap(tap);
+}
+
+// The console hears where the show stands after each present; its socket
+// is watched in the host's wait (console_link_open watches it).
+void hang_console_on_host() {
+  korvel::TerminalTap tap;
+  tap.presented = [](const korvel::PcState& state) { korvel::console_link_update(state.position); };
+  tap.released = korvel::console_link_close;
+  korvel::terminal_host_add_tap(tap);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   korvel::ProgramOptions options;
@@ -20,20 +44,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());
     return korvel::exit_usage;
   }
+  if (!options.record.empty()) hang_recorder_on_host();
   if (!korvel::terminal_host_open({options.colors, options.charset, options.mouse})) {
     std::fprintf(stderr,
                  "korvel: /dev/tty: no terminal to show the slides on;\n"
                  "korvel-headless runs a show without one\n");
     return korvel::exit_usage;
   }
+  korvel::record_colors(korvel::terminal_host_colors());
   const std::string refusal = korvel::terminal_host_refusal();
   if (!refusal.empty() && !options.force) {
     std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
-  if (!options.console.empty() && !korvel::terminal_host_open_console(options.console, &error)) {
-    std::fprintf(stderr, "korvel: %s\n", error.c_str());
-    return korvel::exit_usage;
+  if (!options.console.empty()) {
+    if (!korvel::console_link_open_named(options.console, &error)) {
+      std::fprintf(stderr, "korvel: %s\n", error.c_str());
+      return korvel::exit_usage;
+    }
+    hang_console_on_host();
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options);

@@ -8,14 +8,14 @@
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/terminal/codec/cp437.h"
-#include "platform/virtual/script_file.h"
-#include "platform/virtual/snapshot_files.h"
 #include "platform/virtual/virtual_host.h"
-#include "platform/virtual/show_walk.h"
 #include "programs/headless/export_run.h"
-#include "show/shown_safely.h"
+#include "programs/headless/script_file.h"
+#include "programs/headless/show_walk.h"
+#include "programs/headless/snapshot_files.h"
 #include "show/options.h"
 #include "show/program.h"
+#include "show/shown_safely.h"
 
 namespace {
 
@@ -92,12 +92,12 @@ bool printer_is_a_file(const korvel::ProgramOptions& options) {
 
 // What the run leaves for after it: snapshot images and the export.
 bool write_outputs(const korvel::ProgramOptions& options) {
-  std::string error = korvel::virtual_snapshot_error();
+  std::string error = korvel::snapshot_write_error();
   const auto& snapshots = korvel::virtual_snapshots();
   bool ok = error.empty() && korvel::write_snapshot_images(options, snapshots, error);
   ok = ok && korvel::write_export(options, snapshots, error);
   if (!ok) std::fprintf(stderr, "%s: %s\n", program, korvel::shown_safely(error).c_str());
-  if (ok && korvel::virtual_walk_cut_short()) {
+  if (ok && korvel::walk_cut_short()) {
     std::fprintf(stderr, "%s: the export stops after %d screens\n", program,
                  korvel::walk_screen_limit);
   }

@@ -59,18 +59,36 @@ std::string search_pattern_for(const std::string& pattern) {
   return with_slashes(parts.drive + parts.directory + parts.base + ".DEB");
 }
 
-CollectResult collect_pattern(const std::string& pattern, ShowList& list) {
+namespace {
+
+// Hands each match of the pattern to `take` in name order until `full` says
+// no more is wanted.
+template <typename Full, typename Take>
+CollectResult for_each_match(const std::string& pattern, Full full, Take take) {
   std::string search = search_pattern_for(pattern);
   if (search.size() > max_path_length) return CollectResult::too_long;
   PathParts parts = split_path(search);
   std::string dir = directory_text(parts);
   for (const std::string& name : find_files(dir, parts.base + ".DEB")) {
-    if (list.count >= show_list_capacity) break;
+    if (full()) break;
     std::string path = dir + name;
     if (path.size() > max_path_length) return CollectResult::too_long;
-    list.entries[list.count++] = path;
+    take(std::move(path));
   }
   return CollectResult::ok;
+}
+
+}  // namespace
+
+CollectResult collect_pattern(const std::string& pattern, ShowList& list) {
+  return for_each_match(
+      pattern, [&] { return list.count >= show_list_capacity; },
+      [&](std::string path) { list.entries[list.count++] = std::move(path); });
+}
+
+CollectResult collect_every_match(const std::string& pattern, std::vector<std::string>& matches) {
+  return for_each_match(
+      pattern, [] { return false; }, [&](std::string path) { matches.push_back(std::move(path)); });
 }
 
 std::string text_path_for(const std::string& background_path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "show/show_list.h"
 
@@ -31,6 +32,10 @@ enum class CollectResult { ok, too_long };
 // list is full. too_long: the pattern or a match does not fit in a host path
 // (nothing of it is added past that point).
 CollectResult collect_pattern(const std::string& pattern, ShowList& list);
+
+// The same without the list's bound: every match, for tools that tell what
+// the show leaves out.
+CollectResult collect_every_match(const std::string& pattern, std::vector<std::string>& matches);
 
 // The text file of a slide: the background path with ".DET" for its
 // extension; when no such file exists, a name that differs only in case.

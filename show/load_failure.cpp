@@ -19,7 +19,8 @@ const LoadFailure& last_load_failure() { return failure; }
 
 std::string load_failure_message(const char* program_name) {
   if (failure.path.empty()) return "";
-  return std::string(program_name) + ": " + shown_safely(failure.path) + ": " + failure.reason + "\n";
+  return std::string(program_name) + ": " + shown_safely(failure.path) + ": " + failure.reason +
+         "\n";
 }
 
 }  // namespace korvel

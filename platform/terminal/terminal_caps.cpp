@@ -27,4 +27,6 @@ void read_terminal_caps(TerminalHostState& h) {
 
 std::string terminal_host_refusal() { return terminal_host().refusal; }
 
+ColorDepth terminal_host_colors() { return terminal_host().depth; }
+
 }  // namespace korvel

@@ -15,9 +15,8 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/link/console_link.h"
-#include "platform/terminal/recorder.h"
 #include "platform/terminal/tty.h"
+#include "platform/watched_files.h"
 
 namespace korvel {
 namespace {
@@ -146,18 +145,38 @@ int timeout_ms(std::int64_t now, std::int64_t wake) {
   return static_cast<int>(std::clamp<std::int64_t>((wake - now + 999) / 1000, 0, 60'000));
 }
 
+// A watched file that has something for its owner: its function takes it.
+void serve_watched(int fd) {
+  if (serve_watched_file(fd)) terminal_host().watched_gave_input = true;
+}
+
+// True once after a watched file put input into the machine.
+bool watched_files_gave_input() {
+  bool& gave = terminal_host().watched_gave_input;
+  const bool was = gave;
+  gave = false;
+  return was;
+}
+
 #ifdef __linux__
-// While the show has the terminal, an epoll set made once watches it and the
-// signal pipe: each wait then costs the kernel far less than a poll, which
-// looks at both files again every time, and an idle show waits 18 times a
-// second.
+// While the show has the terminal, an epoll set watches it, the signal pipe
+// and the watched files: each wait then costs the kernel far less than a
+// poll, which looks at every file again every time, and an idle show waits
+// 18 times a second. The set is made again whenever the watched files
+// change.
 int input_epoll() {
   TerminalHostState& h = terminal_host();
-  if (h.epoll_fd >= 0) return h.epoll_fd;
+  if (h.epoll_fd >= 0 && h.epoll_watches == watched_files_changes()) return h.epoll_fd;
+  if (h.epoll_fd == -2) return h.epoll_fd;
+  if (h.epoll_fd >= 0) close(h.epoll_fd);
   h.epoll_fd = epoll_create1(EPOLL_CLOEXEC);
   // Without a set, poll for good rather than try to make one at every wait.
   if (h.epoll_fd < 0) return h.epoll_fd = -2;
-  for (int fd : {wake_fd(), h.tty}) {
+  h.epoll_watches = watched_files_changes();
+  std::vector<int> fds = {wake_fd(), h.tty};
+  for (const WatchedFile& f : watched_files()) fds.push_back(f.fd);
+  for (int fd : fds) {
+    if (fd < 0) continue;
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
@@ -166,7 +185,6 @@ int input_epoll() {
       return h.epoll_fd = -2;
     }
   }
-  console_link_watch(h.epoll_fd);
   return h.epoll_fd;
 }
 
@@ -174,16 +192,16 @@ int input_epoll() {
 int wait_with_epoll(int timeout, bool& wake_ready, bool& hung_up) {
   const int epoll = input_epoll();
   if (epoll < 0) return -1;
-  epoll_event events[4];
-  const int ready = epoll_wait(epoll, events, 4, timeout);
+  epoll_event events[8];
+  const int ready = epoll_wait(epoll, events, 8, timeout);
   for (int k = 0; k < ready; ++k) {
-    if (console_link_handles(events[k].data.fd)) {
-      console_link_ready(events[k].data.fd);
-      continue;
-    }
-    if (events[k].data.fd == wake_fd()) wake_ready = true;
-    if (events[k].data.fd != wake_fd() && (events[k].events & (EPOLLHUP | EPOLLERR))) {
-      hung_up = true;
+    const int fd = events[k].data.fd;
+    if (fd == wake_fd()) {
+      wake_ready = true;
+    } else if (fd == terminal_host().tty) {
+      if (events[k].events & (EPOLLHUP | EPOLLERR)) hung_up = true;
+    } else {
+      serve_watched(fd);
     }
   }
   return std::max(ready, 0);
@@ -193,12 +211,19 @@ int wait_with_epoll(int, bool&, bool&) { return -1; }
 #endif
 
 // Also wakes when the terminal can take more of a pending frame.
-int wait_with_poll(int count, int timeout, bool& wake_ready, bool& hung_up) {
+int wait_with_poll(bool taken, int timeout, bool& wake_ready, bool& hung_up) {
   const short tty_events = output_pending() ? POLLIN | POLLOUT : POLLIN;
-  pollfd fds[2] = {{wake_fd(), POLLIN, 0}, {terminal_host().tty, tty_events, 0}};
-  const int ready = poll(fds, static_cast<nfds_t>(count), timeout);
+  std::vector<pollfd> fds = {{wake_fd(), POLLIN, 0}};
+  if (taken) {
+    fds.push_back({terminal_host().tty, tty_events, 0});
+    for (const WatchedFile& f : watched_files()) fds.push_back({f.fd, POLLIN, 0});
+  }
+  const int ready = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
   wake_ready = (fds[0].revents & POLLIN) != 0;
-  hung_up = count == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  hung_up = taken && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  for (std::size_t k = 2; k < fds.size(); ++k) {
+    if (fds[k].revents != 0) serve_watched(fds[k].fd);
+  }
   return std::max(ready, 0);
 }
 
@@ -207,7 +232,7 @@ void wait_for_input(std::int64_t now, std::int64_t wake) {
   const int timeout = timeout_ms(now, wake);
   bool wake_ready = false, hung_up = false;
   int ready = h.taken && !output_pending() ? wait_with_epoll(timeout, wake_ready, hung_up) : -1;
-  if (ready < 0) ready = wait_with_poll(h.taken ? 2 : 1, timeout, wake_ready, hung_up);
+  if (ready < 0) ready = wait_with_poll(h.taken, timeout, wake_ready, hung_up);
   terminal_host().found_empty_us = ready == 0 && h.taken ? monotonic_now_us() : -1;
   if (wake_ready) drain_wake_fd();
   // A terminal that hung up stays readable for ever: end the show rather
@@ -308,16 +333,22 @@ void host_present(const PcState& state) {
   if (!may_show(state)) return;
   if (!terminal_host().taken) take_terminal();
   present_now(state);
-  console_link_update(state.position);
+  for (const TerminalTap& tap : terminal_host().taps) {
+    if (tap.presented != nullptr) tap.presented(state);
+  }
 }
 
 void host_pump_input(std::int64_t max_wait_us) {
   repaint_if(handle_signals());
-  if (max_wait_us > 0) record_position(pc_state().position);
+  if (max_wait_us > 0) {
+    for (const TerminalTap& tap : terminal_host().taps) {
+      if (tap.waiting != nullptr) tap.waiting(pc_state());
+    }
+  }
   const std::int64_t deadline = monotonic_now_us() + std::max<std::int64_t>(max_wait_us, 0);
   for (;;) {
     const std::int64_t now = monotonic_now_us();
-    if (terminal_host().taken && (take_input(now) || console_link_took_keys())) return;
+    if (terminal_host().taken && (take_input(now) || watched_files_gave_input())) return;
     service_output();
     if (now >= deadline || stop_signal_number() != 0) return;
     wait_for_input(now, wake_up_time(now, deadline));
@@ -359,7 +390,9 @@ void host_console_echo(const char* bytes, std::size_t count, std::uint8_t attrib
 void host_release() {
   handle_signals();
   give_terminal_back();
-  console_link_close();
+  for (const TerminalTap& tap : terminal_host().taps) {
+    if (tap.released != nullptr) tap.released();
+  }
 }
 
 void host_standard_output(const char* text) {

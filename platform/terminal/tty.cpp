@@ -11,7 +11,6 @@
 
 #include "platform/pc_state.h"
 #include "platform/terminal/codec/palette.h"
-#include "platform/terminal/recorder.h"
 
 namespace korvel {
 namespace {
@@ -33,7 +32,8 @@ int wake_pipe[2] = {-1, -1};
 // CAN first: a frame cut off inside an escape sequence must not swallow
 // these.
 constexpr char give_back_bytes[] =
-    "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?1049l";
+    "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[?"
+    "1049l";
 // Autowrap off: a glyph in the last column must never push the screen on.
 // Newline mode off: a line feed moves straight down, without a return.
 constexpr char take_bytes[] = "\x1b[?1049h\x1b[?7l\x1b[20l";
@@ -139,7 +139,9 @@ void read_size(TerminalHostState& h) {
   bool known = ioctl(h.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   h.caps.columns = known ? size.ws_col : screen_columns;
   h.caps.rows = known ? size.ws_row : screen_rows;
-  record_size(h.caps.columns, h.caps.rows);
+  for (const TerminalTap& tap : h.taps) {
+    if (tap.size != nullptr) tap.size(h.caps.columns, h.caps.rows);
+  }
 }
 
 termios raw_mode(const termios& cooked) {
@@ -178,6 +180,7 @@ void forget_what_is_shown() {
 // The signal flags are part of the record: a stop asked for in one test must
 // not end the next.
 void reset_terminal_host() {
+  if (host_state.epoll_fd >= 0) close(host_state.epoll_fd);
   host_state = TerminalHostState{};
   stop_signal = 0;
   resize_pending = 0;
@@ -264,6 +267,8 @@ void drain_wake_fd() {
   while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
   }
 }
+
+void terminal_host_add_tap(const TerminalTap& tap) { host_state.taps.push_back(tap); }
 
 bool terminal_host_open(const TerminalOptions& options) {
   // Non-blocking: this open file is korvel's own, so the user's shell keeps

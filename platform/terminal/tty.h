@@ -38,6 +38,9 @@ struct TerminalHostState {
   std::int64_t clock_minute_start = -1;  // the realtime minute the next field is for
   std::int64_t minute_start_of_day = 0;  // its first second, in local seconds since midnight
   int epoll_fd = -1;                     // the set that waits for input; -1 not made yet, -2 none
+  std::uint32_t epoll_watches = 0;       // watched_files_changes() when the set was made
+  bool watched_gave_input = false;       // a watched file put input into the machine
+  std::vector<TerminalTap> taps;
   InputDecoder decoder;
   std::vector<InputEvent> events;
   std::string out;

@@ -10,7 +10,6 @@
 #include <cerrno>
 
 #include "platform/pc_state.h"
-#include "platform/terminal/recorder.h"
 #include "platform/terminal/tty.h"
 
 namespace korvel {
@@ -38,7 +37,9 @@ Written write_some(int fd, const std::string& bytes, std::size_t& done) {
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
-      record_output(bytes.data() + done, static_cast<std::size_t>(n));
+      for (const TerminalTap& tap : terminal_host().taps) {
+        if (tap.sent != nullptr) tap.sent(bytes.data() + done, static_cast<std::size_t>(n));
+      }
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       if (stop_signal_number() != 0) return Written::some;

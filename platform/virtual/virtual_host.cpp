@@ -10,8 +10,6 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "platform/virtual/show_walk.h"
-#include "platform/virtual/snapshot_files.h"
 
 namespace korvel {
 
@@ -42,10 +40,9 @@ struct VirtualState {
   std::vector<DueSnapshot> due;      // likewise
   std::size_t due_next = 0;          // the first of due not taken yet
   std::vector<VirtualSnapshot> snapshots;
-  std::string snapshot_dir;  // non-empty: snapshots go there as they are taken
-  SnapshotKinds snapshot_kinds;
-  bool keep_written = false;  // written ones are also kept, for the images made after the run
-  std::string snapshot_error;
+  void (*snapshot_sink)(const VirtualSnapshot&) = nullptr;  // takes them as they are taken
+  bool keep_sent = false;  // those sent on are also kept, for the images made after the run
+  std::vector<VirtualTap> taps;
   std::int64_t stop_at_us = -1;
   int stop_status = 0;
   std::string output;
@@ -66,15 +63,13 @@ void insert_by_time(std::vector<T>& list, T item) {
 
 void schedule(VirtualEvent event) { insert_by_time(machine.events, event); }
 
-// Written out, a snapshot is not kept unless asked: a script of any number
-// of them runs in the memory of one. After a failed write no more are written.
+// Sent on, a snapshot is not kept unless asked: a script of any number of
+// them runs in the memory of one.
 void keep_snapshot(VirtualSnapshot& shot) {
-  const bool write = !machine.snapshot_dir.empty();
-  if (write && machine.snapshot_error.empty()) {
-    write_snapshot_files(machine.snapshot_dir, shot, machine.snapshot_kinds,
-                         machine.snapshot_error);
+  if (machine.snapshot_sink != nullptr) machine.snapshot_sink(shot);
+  if (machine.snapshot_sink == nullptr || machine.keep_sent) {
+    machine.snapshots.push_back(std::move(shot));
   }
-  if (!write || machine.keep_written) machine.snapshots.push_back(std::move(shot));
 }
 
 // Takes every snapshot due before the given time, from the screen as it is.
@@ -139,7 +134,6 @@ bool could_start(const char* path) {
 
 void virtual_reset(std::int64_t start_time_of_day_us) {
   machine = VirtualState{};
-  reset_show_walk();
   machine.start_of_day_us = ((start_time_of_day_us % us_per_day) + us_per_day) % us_per_day;
   pc_state().mouse.installed = true;
 }
@@ -165,13 +159,17 @@ void virtual_snapshot_at(std::int64_t at_us, const std::string& name) {
   due.insert(std::upper_bound(from, due.end(), at_us, later), DueSnapshot{at_us, name});
 }
 
-void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them) {
-  machine.snapshot_dir = directory;
-  machine.snapshot_kinds = kinds;
-  machine.keep_written = keep_them;
+void virtual_send_snapshots_to(void (*sink)(const VirtualSnapshot&), bool keep_them) {
+  machine.snapshot_sink = sink;
+  machine.keep_sent = keep_them;
 }
 
-const std::string& virtual_snapshot_error() { return machine.snapshot_error; }
+void virtual_add_tap(const VirtualTap& tap) {
+  for (const VirtualTap& t : machine.taps) {
+    if (t == tap) return;
+  }
+  machine.taps.push_back(tap);
+}
 
 void virtual_stop_at(std::int64_t at_us, int status) {
   if (machine.stop_at_us >= 0 && machine.stop_at_us <= at_us) return;
@@ -208,14 +206,18 @@ void host_sleep_until(std::int64_t monotonic_deadline_us) {
 }
 
 void host_present(const PcState&) {
-  walk_note_present();
+  for (const VirtualTap& tap : machine.taps) {
+    if (tap.presented != nullptr) tap.presented();
+  }
   take_snapshots_before(machine.now_us + 1);
 }
 
 void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t began = machine.now_us;
   if (max_wait_us > 0) machine.last_wait_offered_us = max_wait_us;
-  walk_note_poll();
+  for (const VirtualTap& tap : machine.taps) {
+    if (tap.polling != nullptr) tap.polling();
+  }
   take_snapshots_before(began + 1);
   if (!event_due()) machine.now_us += wait_step(max_wait_us);
   deliver_due_events();

@@ -21,13 +21,6 @@ inline constexpr std::int64_t virtual_poll_step_us = 1000;
 // the first wait starting at or after t (a wait ending exactly at t does not
 // count: the program may draw before its next wait).
 
-// The files written for each snapshot as it is taken: NAME.cells with
-// NAME.mode (how bit 7 is shown), and NAME.txt.
-struct SnapshotKinds {
-  bool cells = true;
-  bool txt = true;
-};
-
 struct VirtualSnapshot {
   std::int64_t at_us;  // virtual time since the run began
   std::string name;
@@ -53,12 +46,20 @@ void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
 const std::vector<VirtualSnapshot>& virtual_snapshots();
-// From now on each snapshot is written to the directory as it is taken, in
-// the kinds given (see snapshot_files.h), and kept for virtual_snapshots()
-// only when keep_them says so.
-void virtual_write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them);
-// The first failure to write one ("" when none); no more are written after it.
-const std::string& virtual_snapshot_error();
+// From now on each snapshot goes to sink as it is taken (korvel-headless
+// writes it out), and is kept for virtual_snapshots() only when keep_them
+// says so. Until the next virtual_reset().
+void virtual_send_snapshots_to(void (*sink)(const VirtualSnapshot& snapshot), bool keep_them);
+
+// Sees what the machine does: called after each present, and as each
+// keyboard poll begins (before its input is taken). Any member may be left
+// out; adding a tap twice adds it once. Until the next virtual_reset().
+struct VirtualTap {
+  void (*presented)() = nullptr;
+  void (*polling)() = nullptr;
+  bool operator==(const VirtualTap&) const = default;
+};
+void virtual_add_tap(const VirtualTap& tap);
 // The longest a keyboard poll last offered the host to wait, in microseconds
 // (a real terminal sleeps that long; the virtual clock still steps).
 std::int64_t virtual_last_wait_offered_us();

@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "export/cast_file.h"
+#include "export/asciicast.h"
 #include "export/font_file.h"
 #include "export/html_page.h"
 #include "export/png_file.h"
 #include "export/screen_image.h"
 #include "export/vga_font.h"
-#include "platform/virtual/show_walk.h"
-#include "platform/virtual/snapshot_files.h"
+#include "programs/headless/show_walk.h"
+#include "programs/headless/snapshot_files.h"
 
 namespace korvel {
 
@@ -76,14 +76,10 @@ bool write_png_folder(const ProgramOptions& options, const std::vector<VirtualSn
 }
 
 bool write_cast_file(const ProgramOptions& options, std::string& error) {
-  std::vector<CastEvent> events;
-  for (const RecordedEvent& event : virtual_recorded_events()) {
-    events.push_back({event.at_us, event.code, event.data});
-  }
   CastHeader header;
   header.term = "xterm-256color";
   header.title = "KORVEL";
-  return write_snapshot_file(options.output, cast_text(header, events), error);
+  return write_snapshot_file(options.output, cast_text(header, walk_recorded_events()), error);
 }
 
 }  // namespace
@@ -104,8 +100,8 @@ bool check_export_options(const ProgramOptions& options, std::string& error) {
 
 void prepare_export(const ProgramOptions& options) {
   if (options.export_kind.empty()) return;
-  virtual_walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
-  if (options.export_kind == "cast") virtual_record_terminal();
+  walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
+  if (options.export_kind == "cast") walk_record_terminal();
 }
 
 bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
@@ -114,8 +110,8 @@ bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
   const std::string& kinds = options.snapshot_formats;
   // An export is made from the kept snapshots after the run, as images are.
   const bool keep = wants(kinds, "png") || wants(kinds, "html") || !options.export_kind.empty();
-  virtual_write_snapshots_to(options.snapshots,
-                             SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")}, keep);
+  write_snapshots_to(options.snapshots, SnapshotKinds{wants(kinds, "cells"), wants(kinds, "txt")},
+                     keep);
   return true;
 }
 

@@ -44,7 +44,10 @@ TEST(AnsReader, LaysOutTextAsTheEditorsViewersDo) {
       {"the wrap waits for the next byte", full_row + "b", {full_row, "b"}},
       {"LF alone starts the next row, CR is ignored", "a\nb\rc", {"a", "bc"}},
       {"a tab moves on by eight columns", "a\tb\tc", {"a        b        c"}},
-      {"Ctrl-Z ends the picture", "ab\x1A" "cd", {"ab"}},
+      {"Ctrl-Z ends the picture",
+       "ab\x1A"
+       "cd",
+       {"ab"}},
       {"control bytes are drawn as glyphs", "\x01\x02\x7F\x80\xDB", {"\x01\x02\x7F\x80\xDB"}},
       {"cursor position is 1-based", "\x1B[2;3Hx", {"", "  x"}},
       {"a missing row means 1", "\x1B[;5Hx", {"    x"}},
@@ -59,7 +62,11 @@ TEST(AnsReader, LaysOutTextAsTheEditorsViewersDo) {
       {"private modes are dropped", "a\x1B[?7hb\x1B[=3hc", {"abc"}},
       {"a sequence cut off by the end is dropped", "a\x1B[12", {"a"}},
       {"a control byte cuts a sequence and acts", "a\x1B[1\nb", {"a", "b"}},
-      {"ESC before a control byte stands alone", "\x1B\x01" "a", {"\x01" "a"}},
+      {"ESC before a control byte stands alone",
+       "\x1B\x01"
+       "a",
+       {"\x01"
+        "a"}},
       {"a huge count is held to the canvas", "\x1B[99999999999999Dx", {"x"}},
   };
   for (const LayoutCase& c : cases) {
@@ -74,9 +81,18 @@ TEST(AnsReader, LaysOutTextAsTheEditorsViewersDo) {
 TEST(AnsReader, FollowsEcma48WhereOtherViewersDoNot) {
   const LayoutCase cases[] = {
       {"a sequence ends at its final byte, not the next known letter",
-       "\x1B[2X" "ab\x1BQ" "cd\x1B[?7h" "ef\x1B[K" "gh", {"abcdefgh"}},
-      {"ESC and one final byte are one escape sequence", "a\x1B" "Qb\x1B(Bc", {"abc"}},
-      {"row and column 0 mean 1", "x\r\n\x1B[0;0HAB\r\nC\x1B[99CD",
+       "\x1B[2X"
+       "ab\x1BQ"
+       "cd\x1B[?7h"
+       "ef\x1B[K"
+       "gh",
+       {"abcdefgh"}},
+      {"ESC and one final byte are one escape sequence",
+       "a\x1B"
+       "Qb\x1B(Bc",
+       {"abc"}},
+      {"row and column 0 mean 1",
+       "x\r\n\x1B[0;0HAB\r\nC\x1B[99CD",
        {"AB", "C" + std::string(78, ' ') + "D"}},
       {"forward stops at the last column", "\x1B[99Cxy", {std::string(79, ' ') + "x", "y"}},
   };

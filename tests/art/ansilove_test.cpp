@@ -105,6 +105,22 @@ TEST_F(AnsiloveTest, OurExportsDrawAsWeReadThem) {
   }
 }
 
+// What the README tells of a .BIN export's SAUCE record: ansilove reads its
+// width only when asked with -S; without it a .BIN is 160 columns wide, and
+// each of our 80-column rows is drawn as half a row.
+TEST_F(AnsiloveTest, ReadsTheWidthOfABinaryFileOnlyWithItsRecord) {
+  std::string bin = write_file(scratch / "every.bin", art::write_bin(every_byte_value(), {}));
+  const std::pair<std::vector<std::string>, int> runs[] = {{{"-S"}, 640}, {{}, 1280}};
+  for (const auto& [options, width] : runs) {
+    std::string png = scratch / ("width" + std::to_string(width) + ".png");
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-b", "8", "-o", png, bin});
+    Picture picture;
+    ASSERT_TRUE(run_ansilove(arguments, png) && read_png(png, picture));
+    EXPECT_EQ(picture.width, width) << (options.empty() ? "without -S" : "with -S");
+  }
+}
+
 // The slides korvel-deck makes of ansilove's examples (and one holding every
 // byte value), taken back to the editors by korvel-deck export, draw in
 // ansilove as the slide holds them.

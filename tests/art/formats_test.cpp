@@ -17,7 +17,9 @@ Canvas every_value() {
   return canvas;
 }
 
-std::string u16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+std::string u16(unsigned value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
 
 TEST(Sauce, ReadsTheRecordAndItsComments) {
   Sauce sauce;
@@ -82,14 +84,20 @@ TEST(DetectFormat, RecordThenExtensionThenContent) {
     const char* body;
     Format format;
   } cases[] = {
-      {bin, ".ans", "", Format::bin},          {ansi, ".bin", "", Format::ans},
-      {ascii, ".XB", "", Format::xbin},        {Sauce{}, ".ADF", "", Format::adf},
-      {Sauce{}, ".idf", "", Format::idf},      {Sauce{}, ".pcb", "", Format::pcboard},
-      {Sauce{}, ".nfo", "\x1B[0m", Format::text}, {Sauce{}, "", "XBIN\x1A..", Format::xbin},
-      {Sauce{}, ".art", "a\x1B[1mb", Format::ans}, {Sauce{}, "", "@X1Fhi", Format::pcboard},
+      {bin, ".ans", "", Format::bin},
+      {ansi, ".bin", "", Format::ans},
+      {ascii, ".XB", "", Format::xbin},
+      {Sauce{}, ".ADF", "", Format::adf},
+      {Sauce{}, ".idf", "", Format::idf},
+      {Sauce{}, ".pcb", "", Format::pcboard},
+      {Sauce{}, ".nfo", "\x1B[0m", Format::text},
+      {Sauce{}, "", "XBIN\x1A..", Format::xbin},
+      {Sauce{}, ".art", "a\x1B[1mb", Format::ans},
+      {Sauce{}, "", "@X1Fhi", Format::pcboard},
       {Sauce{}, ".DEB", "plain", Format::text},
   };
-  for (const Case& c : cases) EXPECT_EQ(detect_format(c.sauce, c.extension, c.body), c.format) << c.extension << c.body;
+  for (const Case& c : cases)
+    EXPECT_EQ(detect_format(c.sauce, c.extension, c.body), c.format) << c.extension << c.body;
 }
 
 TEST(RoundTrip, BinAndXbinKeepEveryCell) {
@@ -153,27 +161,37 @@ TEST(Readers, BinWidthFromTheRecord) {
 TEST(Readers, XbinReportsWhatTheSlideCannotKeep) {
   std::string header = std::string("XBIN\x1A") + u16(2) + u16(1) + '\x10';
   std::string palette(48, '\x01'), font(16 * 256, '\x55');
-  ArtImage image = import_art(header + char(xbin_palette | xbin_font | xbin_non_blink) + palette + font + "AbCd", "");
+  ArtImage image = import_art(
+      header + char(xbin_palette | xbin_font | xbin_non_blink) + palette + font + "AbCd", "");
   EXPECT_TRUE(image.error.empty()) << image.error;
   EXPECT_TRUE(image.ice);
   EXPECT_EQ(image.canvas.cells, (std::vector<Cell>{{'A', 'b'}, {'C', 'd'}}));
   EXPECT_EQ(image.warnings.size(), 2u);
   EXPECT_FALSE(import_art(header + char(xbin_font) + "ab", "").error.empty());
   EXPECT_FALSE(import_art("XBIN\x1A\x00\x00", ".xb").error.empty());
-  ArtImage cut = import_art(header + char(xbin_compressed) + "\x05" "ab", "");
+  ArtImage cut = import_art(header + char(xbin_compressed) +
+                                "\x05"
+                                "ab",
+                            "");
   EXPECT_FALSE(cut.warnings.empty());
 }
 
 TEST(Readers, IceDrawRunsAndWindow) {
-  std::string body = std::string("\x04" "1.4") + u16(0) + u16(0) + u16(2) + u16(0) + "Ab" +
-                     std::string("\x01\x00", 2) + u16(4) + "Zc";
+  std::string body = std::string(
+                         "\x04"
+                         "1.4") +
+                     u16(0) + u16(0) + u16(2) + u16(0) + "Ab" + std::string("\x01\x00", 2) +
+                     u16(4) + "Zc";
   ArtImage image = import_art(body + std::string(4096 + 48, '\0'), ".idf");
   EXPECT_TRUE(image.error.empty()) << image.error;
   EXPECT_EQ(image.canvas.width, 3);
   EXPECT_TRUE(image.ice);
   EXPECT_EQ(image.canvas.cells,
             (std::vector<Cell>{{'A', 'b'}, {'Z', 'c'}, {'Z', 'c'}, {'Z', 'c'}, {'Z', 'c'}, {}}));
-  EXPECT_FALSE(import_art("\x04" "1.4 short", ".idf").error.empty());
+  EXPECT_FALSE(import_art("\x04"
+                          "1.4 short",
+                          ".idf")
+                   .error.empty());
   EXPECT_FALSE(import_art(std::string(10, 'x'), ".adf").error.empty());
 }
 
@@ -201,7 +219,8 @@ TEST(Screen, TakesTwentyFiveRowsFromTheFirstAndCutsAt80Columns) {
   Canvas canvas;
   canvas.width = 90;
   for (int row = 0; row < 40; ++row) put_cell(canvas, 85, row, {'x', 0x1F});
-  for (int row = 0; row < 40; ++row) put_cell(canvas, 0, row, {static_cast<std::uint8_t>('A' + row % 26), 0x1F});
+  for (int row = 0; row < 40; ++row)
+    put_cell(canvas, 0, row, {static_cast<std::uint8_t>('A' + row % 26), 0x1F});
   Screen screen = screen_from_canvas(canvas, 10);
   EXPECT_EQ(screen[0], 'K');
   EXPECT_EQ(screen[2 * 80 * 24], 'A' + 34 % 26);

@@ -1,19 +1,21 @@
-// The show's end of the console socket, driven through its epoll set as the
-// terminal host drives it.
+// The show's end of the console socket, driven through the watched files as
+// the terminal host's wait drives them.
 #include <gtest/gtest.h>
-#include <sys/epoll.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "console/console_link.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/link/console_link.h"
+#include "platform/watched_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvel {
@@ -51,35 +53,35 @@ class ConsoleLink : public ::testing::Test {
   void SetUp() override {
     reset_pc_state();
     reset_console_link();
-    epoll = epoll_create1(EPOLL_CLOEXEC);
     std::string error;
     ASSERT_TRUE(console_link_open(socket_path, &error)) << error;
-    console_link_watch(epoll);
     note_slide(0, 3, "deck/A.DEB");
     note_next_slide("deck/B.DEB");
     note_page(0, 5, 50);
   }
   void TearDown() override {
     reset_console_link();
-    close(epoll);
+    EXPECT_TRUE(watched_files().empty());
   }
-  // What the host's wait does when the set says files are ready.
-  void serve() {
-    epoll_event events[4];
-    const int ready = epoll_wait(epoll, events, 4, 100);
-    for (int k = 0; k < ready; ++k) {
-      ASSERT_TRUE(console_link_handles(events[k].data.fd));
-      console_link_ready(events[k].data.fd);
+  // What the host's wait does when watched files are ready; true when one
+  // put keys into the machine.
+  bool serve() {
+    std::vector<pollfd> fds;
+    for (const WatchedFile& f : watched_files()) fds.push_back({f.fd, POLLIN, 0});
+    bool gave_input = false;
+    if (poll(fds.data(), fds.size(), 100) <= 0) return false;
+    for (const pollfd& p : fds) {
+      if (p.revents != 0 && serve_watched_file(p.fd)) gave_input = true;
     }
+    return gave_input;
   }
   int join() {
     const int fd = connect_to(socket_path);
-    serve();
+    EXPECT_FALSE(serve());  // a console joining presses no key
     return fd;
   }
   TempDir dir;
   std::string socket_path = dir / "talk";
-  int epoll = -1;
 };
 
 TEST_F(ConsoleLink, TheSocketIsTheUsersAlone) {
@@ -143,9 +145,7 @@ TEST_F(ConsoleLink, TheConsoleKeysReachTheKeyboardAndNothingElseDoes) {
   read_now(fd);
   const std::string keys = "key F6\nkey F1\nkey Esc\nhello\nkey PgDn\n";
   ASSERT_EQ(write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  serve();
-  EXPECT_TRUE(console_link_took_keys());
-  EXPECT_FALSE(console_link_took_keys());
+  EXPECT_TRUE(serve());
   const KeyboardState& k = pc_state().keyboard;
   ASSERT_EQ(k.count, 4);
   const std::uint8_t expected[] = {0, 0x40, 0, 0x51};  // F6, then PgDn

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal/codec/console_protocol.h"
+#include "console/console_protocol.h"
 
 namespace korvel {
 namespace {

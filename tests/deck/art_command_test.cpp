@@ -1,7 +1,10 @@
 // korvel-deck import, export and text as an author runs them: the files they
 // write, what they tell, and their exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,63 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   EXPECT_EQ(kept.flags, nine_pixels_legacy);
 }
 
+// Every output of the tool is written beside its name and renamed into
+// place: a link planted where an output goes is refused, not followed, and
+// no output replaces the file it is made from, under any of its names.
+TEST(DeckOutputs, NeverWriteThroughALinkNorOverTheirInput) {
+  TempDir dir;
+  write_file(dir / "precious", "keep me");
+  write_file(dir / "art.ans", "\x1B[1;31mAB");
+  write_file(dir / "talk.txt", "5,40,3,5,31,0,0\nline\n\n");
+  write_file(dir / "S.DEB", every_byte_background());
+  write_file(dir / "S.DET", "5,40,3,5,31,0,0\r\nline\r\n\x1A");
+  ASSERT_EQ(symlink("precious", (dir / "link.DEB").c_str()), 0);
+  ASSERT_EQ(symlink("precious", (dir / "link.DET").c_str()), 0);
+  ASSERT_EQ(symlink("precious", (dir / "link.bin").c_str()), 0);
+  ASSERT_EQ(link((dir / "art.ans").c_str(), (dir / "same.DEB").c_str()), 0);
+  const RunCase cases[] = {
+      {"import onto a link",
+       {"import", "DIR/art.ans", "-o", "DIR/link.DEB"},
+       1,
+       "",
+       "link.DEB: is a symbolic link"},
+      {"text onto a link", {"text", "DIR/talk.txt", "DIR/link.DET"}, 1, "", "is a symbolic link"},
+      {"export onto a link", {"export", "DIR/S.DEB", "DIR/link.bin"}, 1, "", "is a symbolic link"},
+      {"import over its own art",
+       {"import", "DIR/art.ans", "-o", "DIR/art.ans"},
+       1,
+       "",
+       "is the input"},
+      {"import over its art under another name",
+       {"import", "DIR/art.ans", "-o", "DIR/same.DEB"},
+       1,
+       "",
+       "same.DEB: is the input"},
+      {"text over its source", {"text", "DIR/talk.txt", "DIR/talk.txt"}, 1, "", "is the input"},
+      {"import onto a folder",
+       {"import", "DIR/art.ans", "-o", "DIR/"},
+       1,
+       "",
+       "not a regular file"},
+  };
+  for (const RunCase& c : cases) expect_run(dir, c);
+  EXPECT_EQ(read_file(dir / "precious"), "keep me");
+  EXPECT_EQ(read_file(dir / "art.ans"), "\x1B[1;31mAB");
+  EXPECT_EQ(read_file(dir / "talk.txt"), "5,40,3,5,31,0,0\nline\n\n");
+  // A file replaced keeps its permissions, and nothing is left beside it.
+  write_file(dir / "out.DEB", "old");
+  ASSERT_EQ(chmod((dir / "out.DEB").c_str(), 0640), 0);
+  expect_run(
+      dir,
+      {"import over an old file", {"import", "DIR/art.ans", "-o", "DIR/out.DEB"}, 0, "wrote", ""});
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "out.DEB").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(read_file(dir / "out.DEB").size(), 4007u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+}
+
 TEST(DeckImport, WritesWhatBit7MeansIntoTheSlidesText) {
   TempDir dir;
   write_file(dir / "ice.bin", sauced(std::string(2 * 80, '\xC1'), art::sauce_binary_text, 40, 80,
@@ -322,6 +382,13 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
              "hello \xE2\x82\xAC"
              "uro\n");
   write_file(dir / "low.txt", "5,40,22,5,31,0,0\nline\n\n");
+  write_file(dir / "arrow.txt", "5,40,3,5,31,0,0\nnext \xE2\x86\x92 here\n");
+  write_file(dir / "escape_glyph.txt", "5,40,3,5,31,0,0\nback \xE2\x86\x90\n");
+  // Code page 437 box drawing; its bytes C4 BF (a corner after a line) make
+  // a valid UTF-8 pair, which is no reason to call the file UTF-8.
+  write_file(dir / "box.txt",
+             "5,40,3,5,31,0,0\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n"
+             "\xE2\x94\x80\xE2\x94\x90\n\n");
   write_file(dir / "noheader.txt", "just text\n");
   const RunCase cases[] = {
       {"a source with its header", {"text", "DIR/plain.txt", "DIR/plain.DET"}, 0, "wrote ", ""},
@@ -366,6 +433,22 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
        2,
        "",
        "--colour mauve"},
+      {"a glyph that is Ctrl-Z",
+       {"text", "DIR/arrow.txt", "DIR/arrow.DET"},
+       1,
+       "",
+       "line 2: column 6: '\xE2\x86\x92' is byte 1A in code page 437, Ctrl-Z, which ends a text "
+       "file: the show reads nothing after it; write '\xE2\x96\xBA' instead"},
+      {"a glyph that is ESC",
+       {"text", "DIR/escape_glyph.txt", "DIR/escape_glyph.DET"},
+       1,
+       "",
+       "is byte 1B in code page 437, ESC, which starts a colour escape; write '\xE2\x97\x84'"},
+      {"box drawing is not taken for UTF-8",
+       {"text", "DIR/box.txt", "DIR/box.DET"},
+       0,
+       "wrote ",
+       ""},
       {"help", {"text", "--help"}, 0, "--bright", ""},
   };
   for (const RunCase& c : cases) expect_run(dir, c);
@@ -374,6 +457,8 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   EXPECT_EQ(read_file(dir / "body.DET"), "5,40,3,5,31,1,0\r\nfirst\r\nsecond\r\n\r\n\x1A");
   EXPECT_EQ(read_file(dir / "number.DET").substr(0, 15), "4,70,2,1,78,0,0");
   EXPECT_TRUE(read_file(dir / "euro.DET").empty());  // nothing written
+  EXPECT_EQ(read_file(dir / "box.DET"), "5,40,3,5,31,0,0\r\n\xDA\xC4\xBF\r\n\xC4\xBF\r\n\r\n\x1A");
+  EXPECT_EQ(run_deck(dir, {"text", dir / "box.txt", dir / "box.DET"}).err, "");
 }
 
 TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {

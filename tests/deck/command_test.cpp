@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "slides/background.h"
@@ -39,6 +40,9 @@ TEST(DeckCommand, ExitStatusSaysWhetherTheShowWouldEnd) {
       {"no pattern", {"check"}, 2, "", "Usage: korvel-deck check"},
       {"unknown command", {"chekc", "DIR/*"}, 2, "", "unknown command 'chekc'"},
       {"help", {"check", "--help"}, 0, "Exit status", ""},
+      {"unknown option", {"check", "--no-such-option", "DIR/01*"}, 2, "", "unknown option"},
+      {"unknown short option", {"check", "DIR/01*", "-x"}, 2, "", "unknown option '-x'"},
+      {"pattern after --", {"check", "--", "DIR/01*"}, 0, "1 slide, 0 errors", ""},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,6 +55,28 @@ TEST(DeckCommand, ExitStatusSaysWhetherTheShowWouldEnd) {
     EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
+}
+
+// One pattern that matches more than the show takes: every slide past the
+// sixtieth is named, and how many there are.
+TEST(DeckCommand, NamesTheSlidesPastTheSixtieth) {
+  TempDir dir;
+  for (int i = 1; i <= 63; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%02d", i);
+    write_file(dir / (std::string(name) + ".DEB"), background());
+    write_file(dir / (std::string(name) + ".DET"), "2,40,3,5,31,0,0\r\na\r\nb\r\nc\r\n");
+  }
+  korvel_test::HeadlessRun run = korvel_test::run_deck(dir, {"check", dir / "*.DEB"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("S61.DEB: warning: the show takes 60 slides at most and these patterns "
+                         "match 63: this one, slide 61, and the 2 after it are never shown"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("S62.DEB: warning: slide 62 of 63: never shown"), std::string::npos);
+  EXPECT_NE(run.out.find("S63.DEB: warning: slide 63 of 63: never shown"), std::string::npos);
+  EXPECT_EQ(run.out.find("S60.DEB: warning"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("63 slides, 0 errors, 3 warnings"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "platform/terminal/codec/asciicast.h"
+#include "export/asciicast.h"
 
 #include <gtest/gtest.h>
 
-#include "export/cast_file.h"
 #include "tests/export/tools/cast_reader.h"
 
 namespace korvel {
@@ -18,9 +17,9 @@ TEST(JsonString, KeepsUtf8AndEscapesTheRest) {
       {"\n\r\b\x7f", "\"\\n\\r\\u0008\\u007f\""},
       {"\u2554\u2591", "\"\u2554\u2591\""},
       {std::string("\0", 1), "\"\\u0000\""},
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},          // an overlong slash
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // an overlong slash
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xE2\x95", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},          // cut short
+      {"\xE2\x95", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // cut short
       {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
   };
@@ -28,9 +27,9 @@ TEST(JsonString, KeepsUtf8AndEscapesTheRest) {
 }
 
 TEST(CastLines, EventTimesInSecondsWithMicroseconds) {
-  EXPECT_EQ(cast_event_line(0, 'o', "x"), "[0.000000,\"o\",\"x\"]\n");
-  EXPECT_EQ(cast_event_line(12'345'678, 'm', "02-TOUR"), "[12.345678,\"m\",\"02-TOUR\"]\n");
-  EXPECT_EQ(cast_event_line(86'400'000'001, 'r', "100x30"), "[86400.000001,\"r\",\"100x30\"]\n");
+  EXPECT_EQ(cast_event_line({0, 'o', "x"}), "[0.000000,\"o\",\"x\"]\n");
+  EXPECT_EQ(cast_event_line({12'345'678, 'm', "02-TOUR"}), "[12.345678,\"m\",\"02-TOUR\"]\n");
+  EXPECT_EQ(cast_event_line({86'400'000'001, 'r', "100x30"}), "[86400.000001,\"r\",\"100x30\"]\n");
 }
 
 TEST(CastLines, TheHeaderNamesSizeColourModeAndTheVgaTheme) {
@@ -41,7 +40,8 @@ TEST(CastLines, TheHeaderNamesSizeColourModeAndTheVgaTheme) {
   header.term = "xterm-256color";
   header.colors = ColorDepth::palette256;
   const std::string line = cast_header_line(header);
-  EXPECT_EQ(line.rfind("{\"version\":2,\"width\":100,\"height\":30,\"timestamp\":1700000000,", 0), 0u);
+  EXPECT_EQ(line.rfind("{\"version\":2,\"width\":100,\"height\":30,\"timestamp\":1700000000,", 0),
+            0u);
   EXPECT_NE(line.find("\"TERM\":\"xterm-256color\",\"KORVEL_COLORS\":\"256\""), std::string::npos);
   EXPECT_NE(line.find("#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:"
                       "#555555:#ff5555:#55ff55:#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff"),
@@ -49,7 +49,8 @@ TEST(CastLines, TheHeaderNamesSizeColourModeAndTheVgaTheme) {
   EXPECT_EQ(line.back(), '\n');
   CastRecord cast;
   std::string error;
-  ASSERT_TRUE(read_cast(cast_text(header, {{0, 'o', "\x1b[H\u2591"}, {5, 'm', "01-A"}}), cast, error))
+  ASSERT_TRUE(
+      read_cast(cast_text(header, {{0, 'o', "\x1b[H\u2591"}, {5, 'm', "01-A"}}), cast, error))
       << error;
   EXPECT_EQ(cast.width, 100);
   ASSERT_EQ(cast.events.size(), 2u);

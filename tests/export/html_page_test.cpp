@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace korvel {
 namespace {
 
@@ -15,8 +14,8 @@ std::size_t count(const std::string& text, const std::string& what) {
 TEST(Base64, EncodesEveryLengthAndByte) {
   struct Case {
     std::string in, out;
-  } cases[] = {{"", ""},         {"f", "Zg=="},       {"fo", "Zm8="},
-               {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {std::string("\xFF\x00\xFE", 3), "/wD+"}};
+  } cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+               {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xFF\x00\xFE", 3), "/wD+"}};
   for (const Case& c : cases) EXPECT_EQ(base64(c.in), c.out) << c.in;
 }
 

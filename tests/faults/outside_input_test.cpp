@@ -34,8 +34,7 @@ bool has_control(const std::string& text) {
 TEST_F(OutsideInput, AnEndlessScriptIsRefusedWithItsLimit) {
   HeadlessRun run = run_headless(dir, {"--script", "/dev/zero", dir / "one"}, 20);
   EXPECT_EQ(run.status, 2) << "signal " << run.signal;
-  EXPECT_NE(run.err.find("/dev/zero: a script may hold at most 16777216 bytes"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("/dev/zero: a script may hold at most 16777216 bytes"), std::string::npos)
       << run.err;
 }
 
@@ -58,7 +57,9 @@ TEST_F(OutsideInput, SnapshotsAreWrittenAsTakenAndMemoryStaysFlat) {
 }
 
 TEST_F(OutsideInput, ControlBytesInMessagesAreShownAsTextAndLongValuesCut) {
-  const std::string hostile = "\x1b]0;PWNED\a\x1b[2J\x9b" "31m";
+  const std::string hostile =
+      "\x1b]0;PWNED\a\x1b[2J\x9b"
+      "31m";
   write_file(dir / "word.script", "at 10 " + hostile + std::string(1 << 20, 'w') + "\nend\n");
   struct Case {
     std::vector<std::string> args;
@@ -85,8 +86,8 @@ TEST_F(OutsideInput, ASnapshotIsNeverWrittenThroughAPlantedLink) {
   ASSERT_EQ(mkdir((dir / "planted").c_str(), 0700), 0);
   ASSERT_EQ(symlink("../precious", (dir / "planted/ok.txt").c_str()), 0);
   write_file(dir / "snap.script", "at 100 snap ok\nend\n");
-  HeadlessRun run =
-      run_headless(dir, {"--script", dir / "snap.script", "--snapshots", dir / "planted", dir / "one"});
+  HeadlessRun run = run_headless(
+      dir, {"--script", dir / "snap.script", "--snapshots", dir / "planted", dir / "one"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("ok.txt: is a symbolic link"), std::string::npos) << run.err;
   EXPECT_EQ(read_file(dir / "precious"), "keep me");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/printer.h"
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"

@@ -62,5 +62,19 @@ for program in "${programs[@]}"; do
   "$prefix/bin/$program" --version | grep -q "^License MIT" || fail "$program --version gives no licence line"
 done
 
+# An unknown option is a usage error in every command of every program, never
+# taken for a pattern, a socket or a file, whatever else stands beside it.
+for command in korvel korvel-headless korvel-console "korvel-deck check" "korvel-deck import" \
+  "korvel-deck export" "korvel-deck text"; do
+  read -r program subcommand <<<"$command"
+  for args in "--no-such-option" "--no-such-option word" "word --no-such-option"; do
+    # shellcheck disable=SC2086
+    err=$(cd "$prefix" && "$prefix/bin/$program" $subcommand $args 2>&1 >/dev/null </dev/null)
+    status=$?
+    [[ $status == 2 ]] || fail "$command $args: exit status $status, not 2"
+    grep -q "option '--no-such-option'" <<<"$err" || fail "$command $args does not name the option: $err"
+  done
+done
+
 bash -n "$prefix/share/bash-completion/completions/korvel" || fail "the completion does not parse"
 echo "ok: installed into $prefix"

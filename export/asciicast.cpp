@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/asciicast.h"
+#include "export/asciicast.h"
 
 #include <cstdio>
 
@@ -94,11 +94,17 @@ std::string cast_header_line(const CastHeader& header) {
   return line + ",\"theme\":" + vga_theme + "}\n";
 }
 
-std::string cast_event_line(std::int64_t at_us, char code, const std::string& data) {
+std::string cast_event_line(const CastEvent& event) {
   char time[32];
-  std::snprintf(time, sizeof time, "%lld.%06lld", static_cast<long long>(at_us / 1000000),
-                static_cast<long long>(at_us % 1000000));
-  return std::string("[") + time + ",\"" + code + "\"," + json_string(data) + "]\n";
+  std::snprintf(time, sizeof time, "%lld.%06lld", static_cast<long long>(event.at_us / 1000000),
+                static_cast<long long>(event.at_us % 1000000));
+  return std::string("[") + time + ",\"" + event.code + "\"," + json_string(event.data) + "]\n";
+}
+
+std::string cast_text(const CastHeader& header, const std::vector<CastEvent>& events) {
+  std::string text = cast_header_line(header);
+  for (const CastEvent& event : events) text += cast_event_line(event);
+  return text;
 }
 
 }  // namespace korvel

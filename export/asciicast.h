@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/color_depth.h"
 
@@ -18,6 +19,14 @@ struct CastHeader {
   std::string title;  // left out when empty
 };
 
+// One event of a recording, as korvel --record, the export walk and the
+// cast file all keep it.
+struct CastEvent {
+  std::int64_t at_us = 0;  // from the start of the recording
+  char code = 'o';         // 'o' output, 'm' marker, 'r' resize ("COLSxROWS")
+  std::string data;
+};
+
 // The text as a JSON string, quotes included: bytes that are not valid UTF-8
 // become U+FFFD, control characters \uXXXX.
 std::string json_string(const std::string& text);
@@ -25,7 +34,11 @@ std::string json_string(const std::string& text);
 // Each ends with a line feed. The header's theme is the VGA palette, so a
 // player shows the PC colours the 16-colour codes name.
 std::string cast_header_line(const CastHeader& header);
-std::string cast_event_line(std::int64_t at_us, char code, const std::string& data);
+std::string cast_event_line(const CastEvent& event);
+
+// A whole recording: the header line, then one line per event, in the order
+// given (times must not go back).
+std::string cast_text(const CastHeader& header, const std::vector<CastEvent>& events);
 
 // What a colour depth is called on the command line: "24bit", "256", "16".
 const char* color_depth_name(ColorDepth depth);

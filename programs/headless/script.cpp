@@ -1,6 +1,6 @@
 // The script reader: a pure function over the script's bytes, so that any
 // input, however broken, ends in an event list or a line-numbered error.
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 
 #include <cctype>
 #include <cstdint>

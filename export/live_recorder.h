@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/color_depth.h"
 #include "platform/pc_state.h"
 
 namespace korvel {
@@ -24,9 +25,11 @@ bool record_open(const std::string& path, std::string& error);
 // empty text when all went well, otherwise why the recording ended early.
 std::string record_close();
 
-// Called by the terminal host.
+// What the terminal host sends, and the terminal's size (the korvel program
+// hangs these on the host's tap), and the colours it is sent in.
 void record_output(const char* bytes, std::size_t count);
 void record_size(int columns, int rows);
+void record_colors(ColorDepth depth);
 // A marker named after the slide, once per slide shown: the host calls it
 // when the show first waits for a key after its transition, so the page is on
 // the terminal by then.

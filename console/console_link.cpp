@@ -1,19 +1,17 @@
-#include "platform/terminal/link/console_link.h"
+#include "console/console_link.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#ifdef __linux__
-#include <sys/epoll.h>
-#endif
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "console/console_protocol.h"
 #include "platform/host.h"
-#include "platform/terminal/codec/console_protocol.h"
+#include "platform/watched_files.h"
 
 namespace korvel {
 
@@ -26,10 +24,8 @@ struct ConsoleLinkState {
   std::string path;
   int listen_fd = -1;
   int client_fd = -1;
-  int epoll_fd = -1;
   std::int64_t opened_us = 0;
   LineReader requests;
-  bool took_keys = false;
   bool sent_any = false;  // the joined console has had the whole position
   std::uint32_t sent_slide_changes = 0;
   std::uint32_t sent_page_changes = 0;
@@ -71,21 +67,9 @@ bool bind_private(int fd, const std::string& path) {
   return result == 0;
 }
 
-void watch_fd(int fd) {
-#ifdef __linux__
-  if (link.epoll_fd < 0 || fd < 0) return;
-  epoll_event event{};
-  event.events = EPOLLIN;
-  event.data.fd = fd;
-  epoll_ctl(link.epoll_fd, EPOLL_CTL_ADD, fd, &event);
-#else
-  (void)fd;
-#endif
-}
-
 void drop_client() {
   if (link.client_fd < 0) return;
-  // Closing the file takes it out of the epoll set.
+  unwatch_file(link.client_fd);
   close(link.client_fd);
   link.client_fd = -1;
   link.requests = LineReader{};
@@ -108,21 +92,25 @@ std::string absolute(const std::string& path) {
   return link.cwd + "/" + path;
 }
 
-void accept_console() {
+bool read_requests(int fd);
+
+bool accept_console(int) {
   const int fd = accept4(link.listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   if (link.client_fd >= 0) {
     send_text(fd, busy_line());
     close(fd);
-    return;
+    return false;
   }
   link.client_fd = fd;
-  watch_fd(fd);
+  watch_file(fd, read_requests);
   send_to_client(hello_line((host_monotonic_us() - link.opened_us) / 1000));
   console_link_update(pc_state().position);
+  return false;
 }
 
-void read_requests() {
+// True when the console pressed a key.
+bool read_requests(int) {
   char buffer[256];
   ssize_t n = 0;
   while ((n = read(link.client_fd, buffer, sizeof buffer)) > 0) {
@@ -130,13 +118,15 @@ void read_requests() {
   }
   const bool gone = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
   std::string line;
+  bool took_keys = false;
   while (take_line(link.requests, request_limit, &line)) {
     const KeyCode code = parse_key_request(line);
     if (code == 0) continue;
     keyboard_push_key(code);
-    link.took_keys = true;
+    took_keys = true;
   }
   if (gone || link.requests.overflow) drop_client();
+  return took_keys;
 }
 
 }  // namespace
@@ -160,34 +150,13 @@ bool console_link_open(const std::string& path, std::string* error) {
   }
   link.path = path;
   link.opened_us = host_monotonic_us();
+  watch_file(link.listen_fd, accept_console);
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) != nullptr) link.cwd = cwd;
   return true;
 }
 
 bool console_link_is_open() { return link.listen_fd >= 0; }
-
-void console_link_watch(int epoll_fd) {
-  if (link.listen_fd < 0) return;
-  link.epoll_fd = epoll_fd;
-  watch_fd(link.listen_fd);
-  watch_fd(link.client_fd);
-}
-
-bool console_link_handles(int fd) {
-  return fd >= 0 && (fd == link.listen_fd || fd == link.client_fd);
-}
-
-void console_link_ready(int fd) {
-  if (fd == link.listen_fd) accept_console();
-  if (fd == link.client_fd) read_requests();
-}
-
-bool console_link_took_keys() {
-  const bool took = link.took_keys;
-  link.took_keys = false;
-  return took;
-}
 
 void console_link_update(const ShowPosition& position) {
   if (link.client_fd < 0 || position.slide_index < 0) return;
@@ -209,14 +178,18 @@ void console_link_close() {
   if (link.listen_fd < 0) return;
   send_to_client(end_line());
   drop_client();
+  unwatch_file(link.listen_fd);
   close(link.listen_fd);
   unlink(link.path.c_str());
   link = ConsoleLinkState{};
 }
 
 void reset_console_link() {
-  if (link.client_fd >= 0) close(link.client_fd);
-  if (link.listen_fd >= 0) close(link.listen_fd);
+  for (int fd : {link.client_fd, link.listen_fd}) {
+    if (fd < 0) continue;
+    unwatch_file(fd);
+    close(fd);
+  }
   link = ConsoleLinkState{};
 }
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/recorder.h"
+#include "export/live_recorder.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +12,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "export/asciicast.h"
+#include "platform/host.h"
 #include "platform/slide_label.h"
-#include "platform/terminal/codec/asciicast.h"
-#include "platform/terminal/tty.h"
 
 namespace korvel {
 
@@ -29,9 +29,10 @@ struct Recorder {
   bool header_written = false;
   int columns = 0;  // the size in the header or the last resize
   int rows = 0;
-  std::string before_header;  // events that came before the size was known
-  std::string pending;        // lines not yet taken by the reader
-  std::string carry;          // the start of a UTF-8 sequence cut by a write
+  ColorDepth colors = ColorDepth::truecolor;  // what the terminal is sent
+  std::string before_header;                  // events that came before the size was known
+  std::string pending;                        // lines not yet taken by the reader
+  std::string carry;                          // the start of a UTF-8 sequence cut by a write
   std::uint32_t marked_slides = 0;
   std::string ended;  // why the recording ended early, empty while it goes on
 };
@@ -40,7 +41,7 @@ Recorder rec;
 
 bool recording() { return rec.fd >= 0 && rec.ended.empty(); }
 
-std::int64_t since_start() { return monotonic_now_us() - rec.start_us; }
+std::int64_t since_start() { return host_monotonic_us() - rec.start_us; }
 
 void end_recording(const std::string& why) {
   if (!rec.ended.empty()) return;
@@ -85,7 +86,7 @@ void write_header(int columns, int rows) {
   header.timestamp = static_cast<std::int64_t>(std::time(nullptr));
   const char* term = std::getenv("TERM");
   header.term = term != nullptr ? term : "";
-  header.colors = terminal_host().depth;
+  header.colors = rec.colors;
   header.title = "KORVEL";
   rec.pending = cast_header_line(header) + rec.before_header;
   rec.before_header.clear();
@@ -99,7 +100,8 @@ void write_header(int columns, int rows) {
 std::string whole_sequences(const char* bytes, std::size_t count) {
   std::string text = rec.carry + std::string(bytes, count);
   std::size_t lead = text.size();
-  while (lead > 0 && lead > text.size() - 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+  while (lead > 0 && lead > text.size() - 4 &&
+         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
     --lead;
   rec.carry.clear();
   if (lead == 0) return text;
@@ -136,14 +138,14 @@ bool record_open(const std::string& path, std::string& error) {
   signal(SIGPIPE, SIG_IGN);  // a reader that leaves is an error, not the end
   rec.saved_flags = fcntl(rec.fd, F_GETFL);
   if (rec.saved_flags >= 0) fcntl(rec.fd, F_SETFL, rec.saved_flags | O_NONBLOCK);
-  rec.start_us = monotonic_now_us();
+  rec.start_us = host_monotonic_us();
   return true;
 }
 
 std::string record_close() {
   if (rec.fd < 0) return "";
   if (!rec.header_written && rec.ended.empty()) write_header(80, 25);
-  if (!rec.carry.empty()) add_line(cast_event_line(since_start(), 'o', rec.carry));
+  if (!rec.carry.empty()) add_line(cast_event_line({since_start(), 'o', rec.carry}));
   for (int waited = 0; !rec.pending.empty() && rec.ended.empty() && waited < 10; ++waited) {
     pollfd out{rec.fd, POLLOUT, 0};
     poll(&out, 1, 100);
@@ -160,8 +162,10 @@ std::string record_close() {
 void record_output(const char* bytes, std::size_t count) {
   if (!recording()) return;
   const std::string text = whole_sequences(bytes, count);
-  if (!text.empty()) add_line(cast_event_line(since_start(), 'o', text));
+  if (!text.empty()) add_line(cast_event_line({since_start(), 'o', text}));
 }
+
+void record_colors(ColorDepth depth) { rec.colors = depth; }
 
 void record_size(int columns, int rows) {
   if (!recording()) return;
@@ -169,14 +173,15 @@ void record_size(int columns, int rows) {
   if (columns == rec.columns && rows == rec.rows) return;
   rec.columns = columns;
   rec.rows = rows;
-  add_line(cast_event_line(since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)));
+  add_line(
+      cast_event_line({since_start(), 'r', std::to_string(columns) + "x" + std::to_string(rows)}));
 }
 
 void record_position(const ShowPosition& position) {
   if (!recording() || position.slide_index < 0) return;
   if (position.slide_changes == rec.marked_slides) return;
   rec.marked_slides = position.slide_changes;
-  add_line(cast_event_line(since_start(), 'm', slide_label(position)));
+  add_line(cast_event_line({since_start(), 'm', slide_label(position)}));
 }
 
 }  // namespace korvel

@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/console_protocol.h"
+#include "console/console_protocol.h"
 
 #include <sys/un.h>
 

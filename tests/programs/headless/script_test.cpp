@@ -1,5 +1,5 @@
 // The headless script reader and its schedule on the virtual host.
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/virtual/script.h"
+#include "programs/headless/script.h"
 
 namespace korvel {
 

@@ -1,12 +1,12 @@
-#include "platform/virtual/show_walk.h"
+#include "programs/headless/show_walk.h"
 
 #include <cstring>
 
 #include "platform/pc_state.h"
 #include "platform/slide_label.h"
 #include "platform/terminal/codec/presenter.h"
-#include "platform/virtual/script.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/script.h"
 
 namespace korvel {
 
@@ -24,10 +24,13 @@ struct WalkState {
   bool recording = false;
   TerminalView view;
   PcFrame last;
-  std::vector<RecordedEvent> events;
+  std::vector<CastEvent> events;
 };
 
 WalkState walk;
+
+void note_present();
+void note_poll();
 
 // A screen stands this long before the walk goes on, so that what follows
 // it in a cast comes after its marker: a player seeking to the marker plays
@@ -69,20 +72,26 @@ void go_on(const ShowPosition& at) {
 
 }  // namespace
 
-void virtual_walk_show(WalkPages pages) {
+void walk_show(WalkPages pages) {
   walk.walking = true;
   walk.pages = pages;
+  virtual_add_tap({note_present, note_poll});
 }
 
-bool virtual_walk_cut_short() { return walk.cut_short; }
+bool walk_cut_short() { return walk.cut_short; }
 
-void virtual_record_terminal() { walk.recording = true; }
+void walk_record_terminal() {
+  walk.recording = true;
+  virtual_add_tap({note_present, note_poll});
+}
 
-const std::vector<RecordedEvent>& virtual_recorded_events() { return walk.events; }
+const std::vector<CastEvent>& walk_recorded_events() { return walk.events; }
+
+namespace {
 
 // A slide stands once the viewer first waits for a key after it was noted or
 // a page of it was drawn: its transition has ended by then.
-void walk_note_poll() {
+void note_poll() {
   const ShowPosition& at = pc_state().position;
   if (!walk.walking || at.slide_index < 0) return;
   if (at.slide_changes == walk.seen_slides && at.page_changes == walk.seen_pages) return;
@@ -95,12 +104,12 @@ void walk_note_poll() {
   ++walk.page_number;
   // Input is looked at before the page drawn last is presented: the marker
   // must follow that page, as a terminal is sent it at the next present.
-  walk_note_present();
+  note_present();
   take_screen(at);
   go_on(at);
 }
 
-void walk_note_present() {
+void note_present() {
   const PcState& s = pc_state();
   if (!walk.recording || !s.show_started || s.released) return;
   PcFrame next;
@@ -116,6 +125,8 @@ void walk_note_present() {
   walk.last = next;
   if (!frame.empty()) walk.events.push_back({virtual_elapsed_us(), 'o', std::move(bytes)});
 }
+
+}  // namespace
 
 void reset_show_walk() { walk = WalkState{}; }
 

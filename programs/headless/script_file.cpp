@@ -1,4 +1,4 @@
-#include "platform/virtual/script_file.h"
+#include "programs/headless/script_file.h"
 
 #include <cstdio>
 

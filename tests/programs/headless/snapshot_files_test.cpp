@@ -1,5 +1,5 @@
 // Snapshots written as files for the headless runner.
-#include "platform/virtual/snapshot_files.h"
+#include "programs/headless/snapshot_files.h"
 
 #include <gtest/gtest.h>
 

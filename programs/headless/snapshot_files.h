@@ -11,6 +11,13 @@
 
 namespace korvel {
 
+// The files written for each snapshot as it is taken: NAME.cells with
+// NAME.mode (how bit 7 is shown), and NAME.txt.
+struct SnapshotKinds {
+  bool cells = true;
+  bool txt = true;
+};
+
 // The character bytes of the screen as 25 lines of CP437 glyphs in UTF-8.
 std::string screen_text(const std::uint8_t* screen);
 
@@ -28,5 +35,12 @@ bool write_snapshot_file(const std::string& path, const std::string& bytes, std:
 // ask. False with a message on failure.
 bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& snapshot,
                           SnapshotKinds kinds, std::string& error);
+
+// From now on the virtual machine's snapshots are written to the directory
+// as they are taken, in the kinds given, and kept for virtual_snapshots()
+// only when keep_them says so.
+void write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them);
+// The first failure to write one ("" when none); no more are written after it.
+const std::string& snapshot_write_error();
 
 }  // namespace korvel

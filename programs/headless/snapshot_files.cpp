@@ -1,12 +1,12 @@
-#include "platform/virtual/snapshot_files.h"
+#include "programs/headless/snapshot_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/pc.h"
 #include "platform/terminal/codec/cp437.h"
 
 namespace korvel {
@@ -14,55 +14,15 @@ namespace korvel {
 namespace {
 
 // A snapshot folder may hold what someone else planted: a symbolic link is
-// never followed, a new name is made afresh (O_EXCL), and an old one is only
-// rewritten when it is a plain file.
-int open_snapshot(const std::string& path) {
-  constexpr int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
-  if (fd >= 0 || errno != EEXIST) return fd;
-  fd = open(path.c_str(), flags);
-  struct stat info {};
-  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  if (fd >= 0 && ftruncate(fd, 0) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::string refusal(const std::string& path) {
-  if (errno == ELOOP) return path + ": is a symbolic link; snapshots are never written through one";
-  if (errno == EINVAL) return path + ": is not a plain file";
-  return path + ": " + std::strerror(errno);
-}
-
+// never followed, and an old name is only replaced when it is a plain file.
+// A file is written whole beside its name and renamed into place, so a full
+// disk leaves no part of one.
 bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
-  const int fd = open_snapshot(path);
-  if (fd < 0) {
-    error = refusal(path);
-    return false;
-  }
-  bool ok = true;
-  const char* bytes = static_cast<const char*>(data);
-  while (ok && size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-    }
-  }
-  if (!ok) error = path + ": " + std::strerror(errno);
-  if (fd >= 0 && close(fd) != 0 && ok) {
-    error = path + ": " + std::strerror(errno);
-    ok = false;
-  }
-  return ok;
+  std::string why;
+  if (replace_file(path, std::string_view(static_cast<const char*>(data), size), {}, why))
+    return true;
+  error = path + ": " + why;
+  return false;
 }
 
 }  // namespace
@@ -103,5 +63,29 @@ bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& s
   const std::string text = screen_text(snapshot.screen);
   return write_file(base + ".txt", text.data(), text.size(), error);
 }
+
+namespace {
+
+struct SnapshotWriting {
+  std::string directory;
+  SnapshotKinds kinds;
+  std::string error;
+};
+
+SnapshotWriting writing;
+
+void write_as_taken(const VirtualSnapshot& snapshot) {
+  if (!writing.error.empty()) return;
+  write_snapshot_files(writing.directory, snapshot, writing.kinds, writing.error);
+}
+
+}  // namespace
+
+void write_snapshots_to(const std::string& directory, SnapshotKinds kinds, bool keep_them) {
+  writing = SnapshotWriting{directory, kinds, ""};
+  virtual_send_snapshots_to(write_as_taken, keep_them);
+}
+
+const std::string& snapshot_write_error() { return writing.error; }
 
 }  // namespace korvel

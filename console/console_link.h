@@ -14,17 +14,14 @@ namespace korvel {
 
 // Creates the socket at path (mode 0600). A socket file left by a show that
 // ended without removing it is replaced; a live one or any other file is not.
+// The link's files are watched (platform/watched_files.h) from then on: the
+// host's wait takes a console joining, its keys and its leaving.
 bool console_link_open(const std::string& path, std::string* error);
+// The socket by the name --console gives: a path, or a bare name placed in
+// $XDG_RUNTIME_DIR; closed at exit too, should the show end without
+// releasing the screen. False with the reason when it cannot be made.
+bool console_link_open_named(const std::string& name, std::string* error);
 bool console_link_is_open();
-
-// Adds the link's files to the host's epoll set, now and as consoles join.
-void console_link_watch(int epoll_fd);
-// True when fd is one of the link's files; console_link_ready then takes
-// what it has (a console joining, keys, a console leaving).
-bool console_link_handles(int fd);
-void console_link_ready(int fd);
-// True once after the console pressed a key.
-bool console_link_took_keys();
 
 // Sends the console whatever changed in the show's position.
 void console_link_update(const ShowPosition& position);
