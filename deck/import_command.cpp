@@ -132,7 +132,7 @@ int import_picture(const Arguments& arguments, const std::string& path, const st
     std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
   const std::string* output = option_value(arguments, "-o");
   int status = write_background(output ? *output : file_stem(path) + ".DEB", picture.cells.screen,
-                                art::Sauce{});
+                                art::Sauce{}, path);
   const std::string* det = option_value(arguments, "--det");
   if (status == 0 && det != nullptr) status = write_bright_flag(*det, options.ice);
   if (status == 0 && det == nullptr && options.ice)

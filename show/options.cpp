@@ -33,7 +33,9 @@ enum class OptionId {
   record,
   charset,
   force,
-  console
+  console,
+  broadcast,
+  broadcast_rate
 };
 
 struct OptionRow {
@@ -65,6 +67,8 @@ constexpr OptionRow option_table[] = {
     {"charset", OptionId::charset, true, true, false},
     {"force", OptionId::force, false, true, false},
     {"console", OptionId::console, true, true, false},
+    {"broadcast", OptionId::broadcast, true, true, false},
+    {"broadcast-rate", OptionId::broadcast_rate, true, true, false},
 };
 
 // Decimal digits only, at most max.
@@ -193,6 +197,16 @@ bool apply_value(OptionId id, const std::string& value, ProgramOptions& options)
       return set_text(value, &options.snapshots);
     case OptionId::console:
       return set_text(value, &options.console);
+    case OptionId::broadcast:
+      // Only web addresses: the value goes to libcurl, which would also
+      // take file:// and others.
+      options.broadcast = value;
+      return (value.starts_with("http://") && value.size() > 7) ||
+             (value.starts_with("https://") && value.size() > 8);
+    case OptionId::broadcast_rate:
+      if (!parse_number(value, 60, &number) || number == 0) return false;
+      options.broadcast_rate = static_cast<int>(number);
+      return true;
     case OptionId::start:
       options.has_start = true;
       return parse_time_of_day(value, &options.start_seconds);
@@ -332,7 +346,11 @@ std::string usage_text(ProgramKind kind) {
         "  --force           show even on a terminal that cannot place the cursor\n"
 
         "  --console SOCKET  let korvel-console join at SOCKET (a path, or a name in\n"
-        "                    $XDG_RUNTIME_DIR)\n";
+        "                    $XDG_RUNTIME_DIR)\n"
+        "  --broadcast URL   post the screens to an nchan publisher endpoint, such as\n"
+        "                    http://127.0.0.1:8080/pub/talk, for viewers in browsers\n"
+        "  --broadcast-rate N\n"
+        "                    at most N broadcast messages a second (1 to 60, default 10)\n";
   }
   text += headless ? "  --printer FILE    append what F8 prints to FILE (default: nowhere)\n"
                    : "  --printer DEST    where F8 prints: a file or device to append to, or\n"

@@ -25,6 +25,10 @@ struct ProgramOptions {
   bool has_printer = false;
   std::string printer;
   std::string console;  // korvel only: the presenter console's socket
+  // korvel only: the publisher endpoint the screens are posted to, and at
+  // most how many messages a second.
+  std::string broadcast;
+  int broadcast_rate = 10;
   // korvel-headless only.
   std::string script;
   std::string snapshots;
