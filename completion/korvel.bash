@@ -17,7 +17,8 @@ _korvel() {
         --export --output --pages --font-width --help --version"
       ;;
     *)
-      options="--seed --no-mouse --colors --charset --printer --record --console --force --help --version"
+      options="--seed --no-mouse --colors --charset --printer --record --console --broadcast
+        --broadcast-rate --force --help --version"
       ;;
   esac
   case $prev in
@@ -35,7 +36,8 @@ _korvel() {
       ;;
     --script | --printer | --record | --output | --console) _filedir; return ;;
     --snapshots) _filedir -d; return ;;
-    --seed | --limit | --start | --shell-time) return ;;
+    --broadcast) COMPREPLY=($(compgen -W "http://127.0.0.1:8080/pub/" -- "$cur")); compopt -o nospace; return ;;
+    --seed | --limit | --start | --shell-time | --broadcast-rate) return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
