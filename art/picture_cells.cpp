@@ -23,7 +23,7 @@
 
 #include "art/perceptual.h"
 #include "art/picture.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel::art {
 namespace {
@@ -306,10 +306,11 @@ PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& op
 
   PictureScreen out;
   out.ice = options.ice;
+  out.screen.blink_mode = options.ice ? 0 : 1;
   for (int cell = 0; cell < screen_cells; ++cell) {
     const Choice& c = choices[cell];
-    out.screen[2 * cell] = s.glyphs[c.glyph].byte;
-    out.screen[2 * cell + 1] = static_cast<std::uint8_t>(c.background << 4 | c.foreground);
+    out.screen.cells[2 * cell] = s.glyphs[c.glyph].byte;
+    out.screen.cells[2 * cell + 1] = static_cast<std::uint8_t>(c.background << 4 | c.foreground);
   }
   screen_closeness(out.screen, options.ice, fitted, font, out.blurred_psnr, out.plain_psnr);
   return out;

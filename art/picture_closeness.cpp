@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "art/picture.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel::art {
 namespace {
@@ -14,7 +14,7 @@ constexpr int width = picture_screen_width, height = picture_screen_height;
 std::vector<float> draw(const Screen& screen, bool ice, const GlyphRows& glyphs) {
   std::vector<float> out(static_cast<std::size_t>(width) * height * 3);
   for (int cell = 0; cell < screen_cells; ++cell) {
-    const std::uint8_t character = screen[2 * cell], attribute = screen[2 * cell + 1];
+    const std::uint8_t character = screen.cells[2 * cell], attribute = screen.cells[2 * cell + 1];
     const Rgb fg = pc_colour_rgb(attribute & 0x0F);
     const Rgb bg = pc_colour_rgb(ice ? attribute >> 4 : (attribute >> 4) & 7);
     const int cx = cell % screen_columns, cy = cell / screen_columns;

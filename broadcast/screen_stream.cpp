@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/terminal/codec/base64.h"
+#include "text/base64.h"
 
 namespace korvel {
 
@@ -33,12 +33,12 @@ int get16(const std::string& in, std::size_t at) {
 void put_run(std::string& out, const StreamScreen& screen, int first, int count) {
   put16(out, first);
   put16(out, count);
-  out.append(reinterpret_cast<const char*>(screen.cells) + 2 * first, 2 * count);
+  out.append(reinterpret_cast<const char*>(screen.screen.cells.data()) + 2 * first, 2 * count);
 }
 
 std::string body(const StreamScreen& now, const StreamScreen* before) {
   std::string out;
-  out += static_cast<char>(now.blink_mode == 0 ? 0 : 1);
+  out += static_cast<char>(now.screen.blink_mode == 0 ? 0 : 1);
   for (int v : {now.mark.slide, now.mark.slides, now.mark.top_line, now.mark.page_lines,
                 now.mark.line_count}) {
     put16(out, v);
@@ -51,7 +51,8 @@ std::string body(const StreamScreen& now, const StreamScreen* before) {
     return out;
   }
   auto same = [&](int cell) {
-    return std::memcmp(now.cells + 2 * cell, before->cells + 2 * cell, 2) == 0;
+    return std::memcmp(now.screen.cells.data() + 2 * cell, before->screen.cells.data() + 2 * cell,
+                       2) == 0;
   };
   int cell = 0;
   while (cell < screen_cells) {
@@ -150,11 +151,6 @@ bool split_header(const std::string& message, StreamHeader& header, std::size_t&
 
 }  // namespace
 
-bool StreamScreen::operator==(const StreamScreen& other) const {
-  return blink_mode == other.blink_mode && mark == other.mark &&
-         std::memcmp(cells, other.cells, sizeof cells) == 0;
-}
-
 std::string stream_message(const StreamHeader& header, const StreamScreen& now,
                            const StreamScreen* before) {
   char head[32];
@@ -178,7 +174,7 @@ bool apply_stream_message(const std::string& message, StreamScreen& screen) {
   if (!base64_decode(message.substr(body_at), packed) || !inflated(packed, bytes)) return false;
   if (bytes.size() < 12) return false;
   StreamScreen next = screen;
-  next.blink_mode = static_cast<std::uint8_t>(bytes[0]) == 0 ? 0 : 1;
+  next.screen.blink_mode = static_cast<std::uint8_t>(bytes[0]) == 0 ? 0 : 1;
   int* fields[] = {&next.mark.slide, &next.mark.slides, &next.mark.top_line, &next.mark.page_lines,
                    &next.mark.line_count};
   for (int i = 0; i < 5; ++i) *fields[i] = get16(bytes, 1 + 2 * i);
@@ -193,7 +189,7 @@ bool apply_stream_message(const std::string& message, StreamScreen& screen) {
     const int count = get16(bytes, at + 2);
     at += 4;
     if (count == 0 || first + count > screen_cells || at + 2 * count > bytes.size()) return false;
-    std::memcpy(next.cells + 2 * first, bytes.data() + at, 2 * count);
+    std::memcpy(next.screen.cells.data() + 2 * first, bytes.data() + at, 2 * count);
     at += 2 * count;
     whole = whole || (first == 0 && count == screen_cells);
   }

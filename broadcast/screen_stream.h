@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"
+#include "screen/screen.h"
 
 namespace korvel {
 
@@ -34,13 +34,11 @@ struct SlideMark {
   bool operator==(const SlideMark&) const = default;
 };
 
-// One screen as the show presents it: the cells, how bit 7 shows, and where
-// the show stands.
+// One screen as the show presents it, and where the show stands.
 struct StreamScreen {
-  std::uint8_t cells[screen_bytes] = {};
-  int blink_mode = 1;
+  Screen screen;
   SlideMark mark;
-  bool operator==(const StreamScreen& other) const;
+  bool operator==(const StreamScreen&) const = default;
 };
 
 enum class StreamKind { key, delta, end };

@@ -7,40 +7,44 @@ _korvel_backgrounds() {
   COMPREPLY+=($(compgen -f -X '!*.[Dd][Ee][Bb]' -- "$cur"))
 }
 
+# The long options a program's --help lists, a line each: the option and
+# what it takes ("--seed N", "--export png|html|cast", "--force"). The
+# programs make their usage from their tables of options, so asking them
+# keeps the completion in step with every option and value they take.
+_korvel_help_options() {
+  "$1" --help 2>/dev/null |
+    sed -n 's/^  \(-[A-Za-z], \)\{0,1\}\(--[a-z][a-z-]*\)\( \([^ ]*\)\)\{0,1\}.*/\2 \4/p'
+}
+
+# Completes the value of option $prev; false when $prev takes none.
+_korvel_option_value() {
+  local help=$1 name value
+  while read -r name value; do
+    [[ $name == "$prev" && -n $value ]] || continue
+    case $value in
+      *'[,...]')
+        # A comma-separated list: complete the word after the last comma.
+        local done=${cur%"${cur##*,}"} choices=${value%'[,...]'}
+        COMPREPLY=($(compgen -P "$done" -W "${choices//|/ }" -- "${cur##*,}"))
+        compopt -o nospace
+        ;;
+      *'|'*) COMPREPLY=($(compgen -W "${value//|/ }" -- "$cur")) ;;
+      DIR) _filedir -d ;;
+      FILE | DEST | PATH | SOCKET) _filedir ;;
+    esac
+    return 0
+  done <<<"$help"
+  return 1
+}
+
 _korvel() {
   local cur prev words cword
   _init_completion || return
-  local options
-  case $1 in
-    *korvel-headless)
-      options="--script --snapshots --format --limit --start --shell-time --seed --no-mouse --printer
-        --export --output --pages --font-width --help --version"
-      ;;
-    *)
-      options="--seed --no-mouse --colors --charset --printer --record --console --broadcast
-        --broadcast-rate --force --help --version"
-      ;;
-  esac
-  case $prev in
-    --colors) COMPREPLY=($(compgen -W "auto 24bit 256 16" -- "$cur")); return ;;
-    --charset) COMPREPLY=($(compgen -W "utf8 ascii" -- "$cur")); return ;;
-    --export) COMPREPLY=($(compgen -W "png html cast" -- "$cur")); return ;;
-    --pages) COMPREPLY=($(compgen -W "first all" -- "$cur")); return ;;
-    --font-width) COMPREPLY=($(compgen -W "8 9" -- "$cur")); return ;;
-    --format)
-      # A comma-separated list: complete the word after the last comma.
-      local done=${cur%"${cur##*,}"}
-      COMPREPLY=($(compgen -P "$done" -W "cells txt png html" -- "${cur##*,}"))
-      compopt -o nospace
-      return
-      ;;
-    --script | --printer | --record | --output | --console) _filedir; return ;;
-    --snapshots) _filedir -d; return ;;
-    --broadcast) COMPREPLY=($(compgen -W "http://127.0.0.1:8080/pub/" -- "$cur")); compopt -o nospace; return ;;
-    --seed | --limit | --start | --shell-time | --broadcast-rate) return ;;
-  esac
+  local help
+  help=$(_korvel_help_options "$1")
+  _korvel_option_value "$help" && return
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    COMPREPLY=($(compgen -W "$(cut -d ' ' -f 1 <<<"$help")" -- "$cur"))
     return
   fi
   _korvel_backgrounds
@@ -77,8 +81,11 @@ _korvel_deck() {
 _korvel_console() {
   local cur prev words cword
   _init_completion || return
+  local help
+  help=$(_korvel_help_options "$1")
+  _korvel_option_value "$help" && return
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "$(cut -d ' ' -f 1 <<<"$help")" -- "$cur"))
     return
   fi
   # A socket: a path, or a name in $XDG_RUNTIME_DIR.

@@ -76,7 +76,7 @@ int export_command(int argc, char** argv) {
   std::string extension = lower(file_extension(out));
   if (extension != ".ans" && extension != ".bin" && extension != ".xb")
     return fail(out + ": the name must end in .ans, .bin or .xb", 2);
-  art::Screen screen;
+  Screen screen;
   if (!read_background(slide, screen))
     return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
   art::Canvas canvas = art::canvas_from_screen(screen);

@@ -30,9 +30,9 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
   return replace_file(path, bytes, inputs, error);
 }
 
-std::string background_file(const art::Screen& cells, const art::Sauce& sauce) {
+std::string background_file(const Screen& screen, const art::Sauce& sauce) {
   std::string bytes(std::begin(bsave_header), std::end(bsave_header));
-  bytes.append(cells.begin(), cells.end());
+  bytes.append(screen.cells.begin(), screen.cells.end());
   if (!sauce.present) return bytes;
   // No SAUCE type names a screen image with its BSAVE header: the type is
   // left at none, and the size says what the cells are.

@@ -28,7 +28,7 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
 // follows them with what it says of the picture (title, author, group, date,
 // comments, letter spacing, aspect ratio, font), so that korvel-deck export
 // gives it back to the editors; the show reads only the first 4007 bytes.
-std::string background_file(const art::Screen& cells, const art::Sauce& sauce = {});
+std::string background_file(const Screen& screen, const art::Sauce& sauce = {});
 
 // The record a background file carries after its cells; not present when it
 // has none.

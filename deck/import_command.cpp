@@ -11,6 +11,7 @@
 #include "deck/slide_check.h"
 #include "deck/slide_files.h"
 #include "deck/text_source.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
@@ -48,15 +49,17 @@ void tell_about(const std::string& path, const art::ArtImage& image) {
   std::printf("%s: %s, %d x %d cells\n", path.c_str(), art::format_name(image.format),
               image.canvas.width, image.canvas.height);
   const art::Sauce& sauce = image.sauce;
-  if (!sauce.title.empty()) std::printf("  title: %s\n", printable(as_shown(sauce.title)).c_str());
+  if (!sauce.title.empty())
+    std::printf("  title: %s\n", shown_safely(as_shown(sauce.title)).c_str());
   if (!sauce.author.empty())
-    std::printf("  author: %s\n", printable(as_shown(sauce.author)).c_str());
-  if (!sauce.group.empty()) std::printf("  group: %s\n", printable(as_shown(sauce.group)).c_str());
+    std::printf("  author: %s\n", shown_safely(as_shown(sauce.author)).c_str());
+  if (!sauce.group.empty())
+    std::printf("  group: %s\n", shown_safely(as_shown(sauce.group)).c_str());
   for (const std::string& line : sauce.comments)
-    std::printf("  comment: %s\n", printable(as_shown(line)).c_str());
+    std::printf("  comment: %s\n", shown_safely(as_shown(line)).c_str());
   if (!sauce.font.empty() && !sauce.font.starts_with("IBM VGA"))
     std::fprintf(stderr, "warning: it was drawn for the font '%s': the slide shows the VGA font\n",
-                 printable(as_shown(sauce.font)).c_str());
+                 shown_safely(as_shown(sauce.font)).c_str());
   for (const std::string& warning : image.warnings)
     std::fprintf(stderr, "warning: %s\n", warning.c_str());
   if (image.canvas.width > screen_columns)
@@ -98,7 +101,7 @@ int write_bright_flag(const std::string& path, bool ice) {
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce,
+int write_background(const std::string& path, const Screen& screen, const art::Sauce& sauce,
                      const std::string& art_path) {
   std::string error;
   if (!write_whole_file(path, background_file(screen, sauce), error, {art_path}))
@@ -116,7 +119,7 @@ int import_picture(const Arguments& arguments, const std::string& path, const st
   art::PictureOptions options;
   const std::string* fit = option_value(arguments, "--fit");
   if (fit != nullptr && !art::fit_from_name(fit->c_str(), options.fit))
-    return fail("--fit " + printable(as_shown(*fit)) + ": give cover, contain or stretch", 2);
+    return fail("--fit " + shown_safely(as_shown(*fit)) + ": give cover, contain or stretch", 2);
   options.ice = option_value(arguments, "--ice") != nullptr;
   PictureBackground picture;
   std::string error;

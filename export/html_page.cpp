@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/terminal/codec/base64.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
-#include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "screen/drawn_cell.h"
+#include "screen/palette.h"
+#include "text/base64.h"
 
 namespace korvel {
 
@@ -74,9 +74,10 @@ void append_glyph(std::string& out, std::uint8_t glyph) {
   }
 }
 
-void append_cell(std::string& out, const ExportScreen& screen, int index) {
-  const CellLook look = cell_look(screen.cells[2 * index], screen.cells[2 * index + 1],
-                                  screen.blink_mode, screen.blink_on);
+// Each cell in the phase that shows its glyph; the page's style blinks it.
+void append_cell(std::string& out, const Screen& screen, int index) {
+  const CellLook look =
+      cell_look(screen.cells[2 * index], screen.cells[2 * index + 1], screen.blink_mode);
   out += "<i class=\"" + look.classes + "\">";
   append_glyph(out, look.glyph);
   out += "</i>";
@@ -101,8 +102,8 @@ void append_screen(std::string& out, const NamedScreen& named, int number) {
 
 }  // namespace
 
-CellLook cell_look(std::uint8_t character, std::uint8_t attribute, int blink_mode, bool blink_on) {
-  const DrawnCell cell = drawn_cell(character, attribute, blink_mode, blink_on);
+CellLook cell_look(std::uint8_t character, std::uint8_t attribute, int blink_mode) {
+  const DrawnCell cell = drawn_cell(character, attribute, blink_mode, true);
   const int fg = cell.fg == any_colour ? cell.bg : cell.fg;
   const bool blinks = blink_mode != 0 && (attribute & 0x80) && cell.glyph != ' ';
   char classes[8];

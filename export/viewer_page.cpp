@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "export/html_page.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel {
 

@@ -21,8 +21,9 @@ namespace {
 // refused right after.
 FileStatus open_regular(const char* path, int& fd, std::size_t& size) {
   fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return FileStatus::missing;
   if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileStatus::missing : FileStatus::unreadable;
+    return errno == EACCES || errno == EPERM ? FileStatus::denied : FileStatus::unreadable;
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     size = static_cast<std::size_t>(info.st_size);
@@ -78,6 +79,8 @@ const char* file_status_text(FileStatus status) {
       return "no such file";
     case FileStatus::not_regular:
       return "not a regular file";
+    case FileStatus::denied:
+      return "Permission denied";
     case FileStatus::unreadable:
       return "cannot be read";
     case FileStatus::too_large:
@@ -151,10 +154,19 @@ int create_beside(const std::string& path, mode_t mode, std::string& temp) {
   return -1;
 }
 
-}  // namespace
+// A new file open beside the one it is to replace.
+struct FileReplacement {
+  int fd = -1;
+  std::string path;  // the name it takes
+  std::string temp;  // its name until then
+  bool replaces = false;
+};
 
-bool replace_file(const std::string& path, std::string_view bytes,
-                  const std::vector<std::string>& inputs, std::string& why) {
+bool end_replacement(FileReplacement& replacement, bool keep, std::string& why);
+
+bool begin_replacement(const std::string& path, const std::vector<std::string>& inputs,
+                       FileReplacement& out, std::string& why) {
+  out = FileReplacement{};
   struct stat old {};
   const bool exists = lstat(path.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) {
@@ -177,30 +189,53 @@ bool replace_file(const std::string& path, std::string_view bytes,
       return false;
     }
   }
-  std::string temp;
-  const int fd = create_beside(path, exists ? (old.st_mode & 07777) : 0666, temp);
-  if (fd < 0) {
+  out.fd = create_beside(path, exists ? (old.st_mode & 07777) : 0666, out.temp);
+  // The mode given at creation is cut by the umask; a replaced file keeps its own.
+  if (out.fd >= 0 && exists && fchmod(out.fd, old.st_mode & 07777) != 0) {
+    const int saved = errno;
+    end_replacement(out, false, why);
+    errno = saved;
+  }
+  if (out.fd < 0) {
     why = std::strerror(errno);
     return false;
   }
-  // The mode given at creation is cut by the umask; a replaced file keeps its own.
-  bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && write_all(fd, bytes);
+  out.path = path;
+  out.replaces = exists;
+  return true;
+}
+
+bool end_replacement(FileReplacement& replacement, bool keep, std::string& why) {
+  if (replacement.fd < 0) return false;
   // A file that replaces another reaches the disk before the rename does.
-  ok = ok && (!exists || fsync(fd) == 0);
+  bool ok = keep && (!replacement.replaces || fsync(replacement.fd) == 0);
   int saved = errno;
-  if (close(fd) != 0 && ok) {
+  if (close(replacement.fd) != 0 && ok) {
     ok = false;
     saved = errno;
   }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+  replacement.fd = -1;
+  if (ok && rename(replacement.temp.c_str(), replacement.path.c_str()) != 0) {
     ok = false;
     saved = errno;
   }
-  if (!ok) {
-    unlink(temp.c_str());
-    why = std::strerror(saved);
-  }
+  if (!ok) unlink(replacement.temp.c_str());
+  if (!ok && keep) why = std::strerror(saved);
   return ok;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::vector<std::string>& inputs, std::string& why) {
+  FileReplacement replacement;
+  if (!begin_replacement(path, inputs, replacement, why)) return false;
+  if (!write_all(replacement.fd, bytes)) {
+    why = std::strerror(errno);
+    end_replacement(replacement, false, why);
+    return false;
+  }
+  return end_replacement(replacement, true, why);
 }
 
 }  // namespace korvel

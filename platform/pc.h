@@ -13,15 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/screen.h"
+
 namespace korvel {
 
 using KeyCode = std::uint16_t;
 using TickCount = std::uint32_t;
-
-inline constexpr int screen_columns = 80;
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_cells = screen_columns * screen_rows;
-inline constexpr int screen_bytes = 2 * screen_cells;
 
 // Timer ticks in one day; the tick clock returns to 0 at midnight.
 inline constexpr TickCount ticks_per_day = 1573040;
@@ -113,7 +110,7 @@ int run_command_interpreter();
 // ---- Files --------------------------------------------------------------
 
 // Only a regular file is ever read: a FIFO or a device could stall the show.
-enum class FileStatus { ok, missing, not_regular, unreadable, too_large };
+enum class FileStatus { ok, missing, not_regular, denied, unreadable, too_large };
 
 // What went wrong, as a few words for a message ("no such file", ...).
 const char* file_status_text(FileStatus status);

@@ -1,7 +1,6 @@
 // korvel: the show on the user's terminal.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "broadcast/publisher.h"
@@ -9,7 +8,7 @@
 #include "export/live_recorder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
-#include "show/options.h"
+#include "programs/korvel_options.h"
 #include "show/program.h"
 
 namespace {
@@ -39,8 +38,8 @@ void hang_broadcast_on_host() {
   korvel::TerminalTap tap;
   tap.presented = [](const korvel::PcState& state) {
     static korvel::StreamScreen screen;
-    std::memcpy(screen.cells, state.screen, sizeof screen.cells);
-    screen.blink_mode = state.blink_mode == 0 ? 0 : 1;
+    screen.screen = state.screen;
+    screen.screen.blink_mode = state.screen.blink_mode == 0 ? 0 : 1;
     const korvel::ShowPosition& at = state.position;
     screen.mark.slide = at.slide_index + 1;
     screen.mark.slides = at.slide_count;
@@ -58,19 +57,20 @@ void hang_broadcast_on_host() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  korvel::ProgramOptions options;
-  options.program_name = "korvel";
+  korvel::KorvelOptions options;
+  std::string error;
   int status = 0;
-  if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::terminal, options, &status)) {
+  const korvel::ParseResult parsed = korvel::parse_korvel_options(argc, argv, options, &error);
+  if (!korvel::answer_parse(parsed, korvel::korvel_usage(), "korvel", error, &status)) {
     return status;
   }
-  std::string error;
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
     std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());
     return korvel::exit_usage;
   }
   if (!options.record.empty()) hang_recorder_on_host();
   if (!korvel::terminal_host_open({options.colors, options.charset, options.mouse})) {
+    korvel::record_abandon();
     std::fprintf(stderr,
                  "korvel: /dev/tty: no terminal to show the slides on;\n"
                  "korvel-headless runs a show without one\n");
@@ -79,11 +79,13 @@ int main(int argc, char** argv) {
   korvel::record_colors(korvel::terminal_host_colors());
   const std::string refusal = korvel::terminal_host_refusal();
   if (!refusal.empty() && !options.force) {
+    korvel::record_abandon();
     std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
   if (!options.console.empty()) {
     if (!korvel::console_link_open_named(options.console, &error)) {
+      korvel::record_abandon();
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
       return korvel::exit_usage;
     }
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     hang_broadcast_on_host();
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
-  status = korvel::run_program(options);
+  status = korvel::run_program(options.show);
   error = korvel::broadcast_stop();
   if (!error.empty()) std::fprintf(stderr, "korvel: %s\n", error.c_str());
   const std::string trouble = korvel::printer_trouble();

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/pc.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel {
 
@@ -31,11 +31,11 @@ bool write_snapshot_file(const std::string& path, const std::string& bytes, std:
   return write_file(path, bytes.data(), bytes.size(), error);
 }
 
-std::string screen_text(const std::uint8_t* screen) {
+std::string screen_text(const Screen& screen) {
   std::string text;
   for (int row = 0; row < screen_rows; ++row) {
     for (int column = 0; column < screen_columns; ++column) {
-      text += cp437_utf8(screen[2 * (row * screen_columns + column)]);
+      text += cp437_utf8(screen.cells[2 * (row * screen_columns + column)]);
     }
     text += '\n';
   }
@@ -54,8 +54,8 @@ bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& s
                           SnapshotKinds kinds, std::string& error) {
   const std::string base = directory + "/" + snapshot.name;
   if (kinds.cells) {
-    const char* mode = blink_mode_line(snapshot.blink_mode);
-    if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error) ||
+    const char* mode = blink_mode_line(snapshot.screen.blink_mode);
+    if (!write_file(base + ".cells", snapshot.screen.cells.data(), screen_bytes, error) ||
         !write_file(base + ".mode", mode, std::strlen(mode), error))
       return false;
   }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "export/vga_font.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel::art {
 namespace {
@@ -98,12 +98,12 @@ TEST_F(PictureCells, OnlyTheBlockAndShadeGlyphsAndEightBackgroundsWithoutIce) {
     const PictureScreen out = picture_to_screen(ramp, {PictureFit::stretch, ice}, glyphs.rows);
     bool bright_background = false;
     for (int cell = 0; cell < screen_cells; ++cell) {
-      const std::uint8_t character = out.screen[2 * cell];
+      const std::uint8_t character = out.screen.cells[2 * cell];
       EXPECT_TRUE(character == 0x20 || character == 0xDB ||
                   (character >= 0xDC && character <= 0xDF) ||
                   (character >= 0xB0 && character <= 0xB2))
           << int(character);
-      bright_background |= (out.screen[2 * cell + 1] & 0x80) != 0;
+      bright_background |= (out.screen.cells[2 * cell + 1] & 0x80) != 0;
     }
     EXPECT_EQ(bright_background, ice);
     EXPECT_GE(out.blurred_psnr, 22);
@@ -119,10 +119,10 @@ TEST_F(PictureCells, AnEdgeBetweenCellsStaysSharp) {
   const PictureScreen out = picture_to_screen(edge, {}, glyphs.rows);
   EXPECT_GE(out.plain_psnr, 25);
   for (int column = 10; column < 70; ++column) {
-    const std::uint8_t top = out.screen[2 * (5 * 80 + column) + 1],
-                       bottom = out.screen[2 * (20 * 80 + column) + 1];
-    const std::uint8_t top_char = out.screen[2 * (5 * 80 + column)],
-                       bottom_char = out.screen[2 * (20 * 80 + column)];
+    const std::uint8_t top = out.screen.cells[2 * (5 * 80 + column) + 1],
+                       bottom = out.screen.cells[2 * (20 * 80 + column) + 1];
+    const std::uint8_t top_char = out.screen.cells[2 * (5 * 80 + column)],
+                       bottom_char = out.screen.cells[2 * (20 * 80 + column)];
     // Far from the edge: black and white, nothing mixed in.
     EXPECT_TRUE(top_char == 0x20 ? (top >> 4) == 0 : top_char == 0xDB && (top & 15) == 0) << column;
     EXPECT_TRUE(bottom_char == 0xDB && (bottom & 15) == 15) << column;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/terminal/codec/base64.h"
+#include "text/base64.h"
 
 namespace korvel {
 namespace {
@@ -14,14 +14,15 @@ using namespace std::string_literals;
 
 StreamScreen patterned(std::uint8_t seed) {
   StreamScreen s;
-  for (int i = 0; i < screen_bytes; ++i) s.cells[i] = static_cast<std::uint8_t>(i * 7 + seed);
+  for (int i = 0; i < screen_bytes; ++i)
+    s.screen.cells[i] = static_cast<std::uint8_t>(i * 7 + seed);
   s.mark = {3, 9, 10, 10, 36, "03SHORT.DEB"};
   return s;
 }
 
 TEST(ScreenStream, KeyframeCarriesEveryCellTheModeAndTheMark) {
   StreamScreen shown = patterned(1);
-  shown.blink_mode = 0;
+  shown.screen.blink_mode = 0;
   const std::string message = stream_message({StreamKind::key, 0xdeadbeef, 42}, shown, nullptr);
   EXPECT_EQ(message.rfind("K1 deadbeef 42 ", 0), 0u) << message.substr(0, 20);
   StreamScreen seen;
@@ -38,9 +39,9 @@ TEST(ScreenStream, DeltasCarryOnlyWhatChangedAndRebuildTheScreen) {
   const StreamScreen first = patterned(1);
   StreamScreen second = first;
   // Cells that stand apart, neighbours, the first and the last cell.
-  for (int cell : {0, 500, 501, 503, 1200, 1999}) second.cells[2 * cell + 1] ^= 0x80;
+  for (int cell : {0, 500, 501, 503, 1200, 1999}) second.screen.cells[2 * cell + 1] ^= 0x80;
   second.mark.top_line = 11;
-  second.blink_mode = 0;
+  second.screen.blink_mode = 0;
   StreamScreen seen;
   ASSERT_TRUE(apply_stream_message(stream_message({StreamKind::key, 1, 0}, first, nullptr), seen));
   const std::string delta = stream_message({StreamKind::delta, 1, 1}, second, &first);

@@ -7,7 +7,7 @@ namespace {
 
 StreamScreen slide(int number, std::uint8_t fill) {
   StreamScreen s;
-  for (int i = 0; i < screen_bytes; ++i) s.cells[i] = fill;
+  for (int i = 0; i < screen_bytes; ++i) s.screen.cells[i] = fill;
   s.mark = {number, 9, 0, 10, 10, "SLIDE" + std::to_string(number) + ".DEB"};
   return s;
 }
@@ -41,7 +41,7 @@ TEST(StreamPlan, KeyframesAtTheStartAtSlideChangesAndEveryFewSeconds) {
   EXPECT_FALSE(s.sent);
   EXPECT_EQ(s.wake, broadcast_key_every_us);
   // A small change: a delta.
-  one.cells[100] = 'x';
+  one.screen.cells[100] = 'x';
   s = look(plan, one, 300'000);
   EXPECT_TRUE(s.sent && s.kind == StreamKind::delta);
   EXPECT_EQ(plan.seq, 2u);
@@ -65,7 +65,7 @@ TEST(StreamPlan, AtMostRateMessagesASecondTheNewestScreenWins) {
   std::int64_t last = -1;
   StreamScreen at_last_send;
   for (std::int64_t t = 0; t < 1'000'000; t += 1000) {
-    s.cells[2 * (t / 1000 % 2000)] ^= 1;
+    s.screen.cells[2 * (t / 1000 % 2000)] ^= 1;
     const Sent look_now = look(plan, s, t);
     if (look_now.sent) {
       if (last >= 0) {
@@ -87,7 +87,7 @@ TEST(StreamPlan, AfterALostMessageItWaitsThenResumesWithAKeyframe) {
   StreamPlan plan;
   StreamScreen s = slide(1, 0x30);
   ASSERT_TRUE(look(plan, s, 0).sent);
-  s.cells[0] = 'a';
+  s.screen.cells[0] = 'a';
   Sent lost = look(plan, s, 200'000, false);
   ASSERT_TRUE(lost.sent);
   EXPECT_EQ(lost.kind, StreamKind::delta);
@@ -108,7 +108,7 @@ TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
   // Every cell changes to bytes that do not compress: the delta is the
   // keyframe's one run, and the keyframe also trims what the server keeps.
   std::uint32_t x = 1;
-  for (std::uint8_t& b : s.cells) {
+  for (std::uint8_t& b : s.screen.cells) {
     x = x * 1103515245u + 12345u;
     b = static_cast<std::uint8_t>(x >> 16);
   }

@@ -336,8 +336,8 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   for (const RunCase& c : cases) expect_run(dir, c);
 
   const std::string deb = every_byte_background();
-  art::Screen screen;
-  std::copy(deb.begin() + 7, deb.end(), screen.begin());
+  korvel::Screen screen;
+  std::copy(deb.begin() + 7, deb.end(), screen.cells.begin());
   const art::Canvas want = art::canvas_from_screen(screen);
   for (const char* name : {"slide.bin", "slide.XB", "lone.bin"}) {
     std::string bytes = read_file(dir / name);

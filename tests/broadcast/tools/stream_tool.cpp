@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "broadcast/screen_stream.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ int messages(const std::string& dir, const std::vector<std::string>& names) {
     std::string cells, mode;
     if (!read_file(dir + "/" + names[i] + ".cells", cells) ||
         cells.size() != korvel::screen_bytes) {
-      std::fprintf(stderr, "stream_tool: no screen in %s/%s.cells\n", dir.c_str(),
+      std::fprintf(stderr, "stream_tool: no screen in %s/%s.screen.cells\n", dir.c_str(),
                    names[i].c_str());
       return 1;
     }
-    cells.copy(reinterpret_cast<char*>(now.cells), korvel::screen_bytes);
+    cells.copy(reinterpret_cast<char*>(now.screen.cells.data()), korvel::screen_bytes);
     if (read_file(dir + "/" + names[i] + ".mode", mode)) {
-      now.blink_mode = mode.rfind("bright", 0) == 0 ? 0 : 1;
+      now.screen.blink_mode = mode.rfind("bright", 0) == 0 ? 0 : 1;
     }
     now.mark = {static_cast<int>(i) + 1, static_cast<int>(names.size()), 0, 0, 0, names[i]};
     const korvel::StreamHeader header{i == 0 ? korvel::StreamKind::key : korvel::StreamKind::delta,
@@ -87,17 +87,17 @@ int screen(const char* cells_path) {
   for (int row = 0; row < korvel::screen_rows; ++row) {
     std::string text;
     for (int column = 0; column < korvel::screen_columns; ++column) {
-      text += korvel::cp437_utf8(screen.cells[2 * (row * korvel::screen_columns + column)]);
+      text += korvel::cp437_utf8(screen.screen.cells[2 * (row * korvel::screen_columns + column)]);
     }
     std::printf("%s\n", text.c_str());
   }
   std::printf("mode %s\nslide %d of %d %s\nlines %d %d %d\nseq %u\n",
-              screen.blink_mode ? "blink" : "bright", screen.mark.slide, screen.mark.slides,
+              screen.screen.blink_mode ? "blink" : "bright", screen.mark.slide, screen.mark.slides,
               screen.mark.name.c_str(), screen.mark.top_line, screen.mark.page_lines,
               screen.mark.line_count, last.seq);
   if (cells_path != nullptr) {
     std::ofstream out(cells_path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(screen.cells), korvel::screen_bytes);
+    out.write(reinterpret_cast<const char*>(screen.screen.cells.data()), korvel::screen_bytes);
   }
   return 0;
 }

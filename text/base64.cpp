@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/base64.h"
+#include "text/base64.h"
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-#include "platform/terminal/codec/palette.h"
-
-#include <cstring>
+#include "screen/palette.h"
 
 namespace korvel {
 namespace {
@@ -55,10 +53,6 @@ constexpr XtermTable build_xterm_table() {
 
 constexpr XtermTable xterm_table = build_xterm_table();
 
-bool contains(const char* text, const char* word) {
-  return text != nullptr && std::strstr(text, word) != nullptr;
-}
-
 }  // namespace
 
 Rgb pc_colour_rgb(int colour) { return vga[colour & 15]; }
@@ -68,15 +62,5 @@ Rgb xterm_rgb(int index) { return xterm_cube_rgb(index < 16 ? 16 : index > 255 ?
 int xterm_index_of_pc_colour(int colour) { return xterm_table.index[colour & 15]; }
 
 int ansi_index_of_pc_colour(int colour) { return pc_to_ansi[colour & 7]; }
-
-ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term) {
-  if (requested != ColorDepth::automatic) return requested;
-  if (colorterm != nullptr &&
-      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    return ColorDepth::truecolor;
-  }
-  if (contains(term, "256color")) return ColorDepth::palette256;
-  return ColorDepth::basic16;
-}
 
 }  // namespace korvel

@@ -1,8 +1,10 @@
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include "text/utf8.h"
 
 namespace korvel {
 namespace {
@@ -55,16 +57,9 @@ using Utf8 = std::array<char, 4>;  // at most three bytes here, and the zero
 
 constexpr Utf8 encode(char32_t c) {
   Utf8 out{};
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4] = {};
+  const std::size_t length = encode_utf8(c, bytes);
+  for (std::size_t k = 0; k < length; ++k) out[k] = bytes[k];
   return out;
 }
 

@@ -1,9 +1,7 @@
-// The 16 PC colours and how each colour depth of a terminal names them.
+// The 16 PC colours, and the xterm and ANSI numbers that name them.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/color_depth.h"
 
 namespace korvel {
 
@@ -27,10 +25,5 @@ int xterm_index_of_pc_colour(int colour);
 // The ANSI colour number 0-7 of a PC colour's low three bits (PC order is
 // blue-green-red, ANSI order red-green-blue).
 int ansi_index_of_pc_colour(int colour);
-
-// The depth to draw in: an explicit request wins; otherwise 24-bit when
-// COLORTERM says truecolor or 24bit, 256 when TERM mentions 256color, else 16.
-// Either text may be null (the variable is not set).
-ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term);
 
 }  // namespace korvel
