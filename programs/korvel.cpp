@@ -6,6 +6,7 @@
 #include "broadcast/publisher.h"
 #include "console/console_link.h"
 #include "export/live_recorder.h"
+#include "markdown/deck_folder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "programs/korvel_options.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
   const korvel::ParseResult parsed = korvel::parse_korvel_options(argc, argv, options, &error);
   if (!korvel::answer_parse(parsed, korvel::korvel_usage(), "korvel", error, &status)) {
     return status;
+  }
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, "korvel")) {
+    return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
     std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());

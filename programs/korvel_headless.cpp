@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "markdown/deck_folder.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
@@ -114,6 +115,11 @@ int main(int argc, char** argv) {
   const korvel::ParseResult parsed = korvel::parse_headless_options(argc, argv, options, &error);
   if (!korvel::answer_parse(parsed, korvel::headless_usage(), program, error, &status)) {
     return status;
+  }
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, program)) {
+    return korvel::exit_usage;
   }
   if (!korvel::check_export_options(options, error)) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, error.c_str(),

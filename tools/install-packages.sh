@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 
 # The libraries the programs link, the compiler and the build tools.
 show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
-  fonts-pc libcurl4-openssl-dev zlib1g-dev)
+  fonts-pc libmd4c-dev libyaml-dev figlet toilet-fonts unicode-data
+  libcurl4-openssl-dev zlib1g-dev)
 # What the tests judge with: GoogleTest, libvterm, tmux, ansilove, the manual page
 # checkers, the completion, the browser audience's servers (websocketd; nginx with nchan,
 # Redis and curl for the broadcast) and the browser checks.
