@@ -4,7 +4,7 @@
 
 #include "art/colour.h"
 #include "art/pen.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel::art {
 namespace {

@@ -1,6 +1,6 @@
 #include "art/colour.h"
 
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel::art {
 

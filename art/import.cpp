@@ -114,8 +114,8 @@ Screen screen_from_canvas(const Canvas& canvas, int first_row) {
   for (int row = 0; row < screen_rows; ++row) {
     for (int column = 0; column < screen_columns; ++column) {
       Cell cell = cell_at(canvas, column, first_row + row);
-      screen[2 * (row * screen_columns + column)] = cell.character;
-      screen[2 * (row * screen_columns + column) + 1] = cell.attribute;
+      screen.cells[2 * (row * screen_columns + column)] = cell.character;
+      screen.cells[2 * (row * screen_columns + column) + 1] = cell.attribute;
     }
   }
   return screen;
@@ -126,7 +126,7 @@ Canvas canvas_from_screen(const Screen& screen) {
   canvas.width = screen_columns;
   grow_to(canvas, screen_rows);
   for (std::size_t i = 0; i < canvas.cells.size(); ++i)
-    canvas.cells[i] = Cell{screen[2 * i], screen[2 * i + 1]};
+    canvas.cells[i] = Cell{screen.cells[2 * i], screen.cells[2 * i + 1]};
   return canvas;
 }
 

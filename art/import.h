@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "art/image.h"
-#include "platform/pc.h"
+#include "screen/screen.h"
 
 namespace korvel::art {
 
@@ -19,9 +19,6 @@ ArtImage import_art(std::string_view bytes, std::string_view extension);
 
 // The format's usual name, for messages.
 const char* format_name(Format format);
-
-// The PC's screen, korvel::screen_columns x korvel::screen_rows cells.
-using Screen = std::array<std::uint8_t, screen_bytes>;
 
 // 25 rows of the canvas from first_row (0-based) on, cut at 80 columns;
 // cells the art does not reach are blank.

@@ -3,7 +3,8 @@
 #include "art/pen.h"
 #include "art/readers.h"
 #include "art/text_codes.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
+#include "text/utf8.h"
 
 namespace korvel::art {
 namespace {
@@ -43,14 +44,13 @@ std::size_t pcboard_code(std::string_view rest, Pen& pen) {
 bool utf8_to_cp437(std::string_view text, std::string& out, int& missing) {
   bool multibyte = false;
   for (std::size_t at = 0; at < text.size();) {
-    char32_t code = 0;
-    std::size_t length = decode_utf8(text.substr(at), code);
-    if (length == 0) return false;
-    multibyte |= length > 1;
-    int byte = cp437_from_unicode(code);
+    const Utf8Char c = decode_utf8(text.substr(at));
+    if (!c.valid) return false;
+    multibyte |= c.length > 1;
+    int byte = cp437_from_unicode(c.code);
     if (byte < 0) ++missing;
     out += static_cast<char>(byte < 0 ? '?' : byte);
-    at += length;
+    at += c.length;
   }
   return multibyte;
 }

@@ -93,7 +93,7 @@ void BM_DrawAndEncodeScreen(benchmark::State& state) {
   GlyphSet glyphs;
   std::string error;
   if (!load_glyphs(default_vga_font, glyphs, error)) return state.SkipWithError(error.c_str());
-  ExportScreen screen;
+  Screen screen;
   for (int i = 0; i < screen_cells; ++i) {
     screen.cells[2 * i] = static_cast<std::uint8_t>(i * 7);
     screen.cells[2 * i + 1] = static_cast<std::uint8_t>(i * 13);

@@ -13,10 +13,10 @@
 
 #include "bench/transition_screens.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
+#include "screen/cp437.h"
+#include "screen/palette.h"
 #include "show/program_state.h"
 #include "transitions/transition.h"
 
@@ -80,8 +80,8 @@ struct Presenting {
 };
 
 void present(const std::uint8_t* screen, Presenting& p) {
-  count_least(p.frame.screen, screen, p.caps.depth, p.pen, p.cost);
-  std::memcpy(p.frame.screen, screen, screen_bytes);
+  count_least(p.frame.screen.cells.data(), screen, p.caps.depth, p.pen, p.cost);
+  std::memcpy(p.frame.screen.cells.data(), screen, screen_bytes);
   new_frame(p.view, p.frame, p.caps, p.out);
   p.cost.sent += static_cast<std::int64_t>(p.out.size());
   p.cost.frames += p.out.empty() ? 0 : 1;
@@ -95,11 +95,11 @@ Cost present_effect(int n, const std::uint8_t* image, ColorDepth depth) {
   for (int t = 0; t <= longest_effect_ms; ++t) virtual_snapshot_at(t * 1000LL, "");
   Presenting p;
   p.caps = PresenterCaps{depth, 80, 25, {}};
-  std::memcpy(p.frame.screen, screen_memory(), screen_bytes);
+  std::memcpy(p.frame.screen.cells.data(), screen_memory(), screen_bytes);
   new_frame(p.view, p.frame, p.caps, p.out);  // the old screen, already on the terminal
   p.pen = Pen{p.view.pen_fg, p.view.pen_bg};
   run_effect(n, image);
-  for (const VirtualSnapshot& shot : virtual_snapshots()) present(shot.screen, p);
+  for (const VirtualSnapshot& shot : virtual_snapshots()) present(shot.screen.cells.data(), p);
   // What the effect wrote after its last wait shows at the viewer's first.
   present(screen_memory(), p);
   return p.cost;

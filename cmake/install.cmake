@@ -40,5 +40,5 @@ if(KORVEL_TESTS)
   set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)
   add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh
                                    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-  set_tests_properties(completion PROPERTIES LABELS install TIMEOUT 60)
+  set_tests_properties(completion PROPERTIES LABELS install TIMEOUT 60 SKIP_RETURN_CODE 77)
 endif()

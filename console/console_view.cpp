@@ -83,10 +83,6 @@ void apply_show_message(ConsoleShow& show, const ShowMessage& message, std::int6
   }
 }
 
-int page_number(int top_line, int page_lines) {
-  return page_lines < 1 ? 1 : (top_line + page_lines - 1) / page_lines + 1;
-}
-
 int page_total(int line_count, int page_lines) {
   return page_lines < 1 || line_count <= page_lines
              ? 1

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console_protocol.h"
+#include "render/page_number.h"
 
 namespace korvel {
 
@@ -29,9 +30,8 @@ struct ConsoleShow {
 // clears the notes: the caller reads the new slide's (read_notes).
 void apply_show_message(ConsoleShow& show, const ShowMessage& message, std::int64_t now_us);
 
-// The page the window shows and the pages the text has, as the show's own
-// page label counts them.
-int page_number(int top_line, int page_lines);
+// The pages the text has, counted as the show's page label counts them
+// (page_number, render/page_number.h, is the page the window shows).
 int page_total(int line_count, int page_lines);
 
 // "H:MM:SS", hours without a limit.

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/console_options.h"
+#include "console/console_protocol.h"
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "console/console_protocol.h"
 #include "platform/terminal/codec/input_decoder.h"
-#include "show/version.h"
 
 namespace korvel {
 
@@ -136,8 +136,12 @@ void draw(ConsoleRun& run) {
     bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + screen[row] + "\x1b[K";
   }
   bytes += "\x1b[J";
-  console_tty_write(bytes);
-  run.shown = std::move(screen);
+  // A frame the terminal did not take whole is drawn whole again next time.
+  if (console_tty_write(bytes)) {
+    run.shown = std::move(screen);
+  } else {
+    run.shown.clear();
+  }
 }
 
 int wait_timeout(const ConsoleRun& run) {
@@ -150,68 +154,49 @@ int wait_timeout(const ConsoleRun& run) {
 // Signals are blocked but during the wait, so none can come between a look
 // at the flags and the sleep.
 int run_console(ConsoleRun& run, const sigset_t& waiting_mask) {
+  bool hung_up = false;
   while (!run.quit && console_stop_signal() == 0) {
     if (console_take_resize()) run.shown.clear();
     draw(run);
     pollfd fds[2] = {{run.socket_fd, POLLIN, 0}, {console_tty_fd(), POLLIN, 0}};
     const int timeout = wait_timeout(run);
     const timespec ts{timeout / 1000, static_cast<long>(timeout % 1000) * 1'000'000};
-    if (ppoll(fds, 2, &ts, &waiting_mask) < 0) continue;
+    const int ready = ppoll(fds, 2, &ts, &waiting_mask);
+    console_take_pending_signals();
+    if (ready < 0 || console_stop_signal() != 0) continue;
+    // A terminal that hung up stays ready to read nothing: it ends the console.
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || console_tty_hung_up()) {
+      hung_up = true;
+      break;
+    }
     if (fds[0].revents != 0 && !read_show(run)) break;
     read_keys(run, fds[1].revents != 0);
   }
+  // Closing the socket frees the show's console place at once.
+  close(run.socket_fd);
   console_tty_close();
   if (console_stop_signal() != 0) return 128 + console_stop_signal();
+  if (hung_up) return 128 + SIGHUP;
   if (run.lost) std::fputs("korvel-console: the show went away without ending\n", stderr);
   return run.lost || run.reader.overflow ? exit_failure : 0;
 }
 
-constexpr char usage[] =
-    "Usage: korvel-console SOCKET\n"
-    "       korvel-console --help | --version\n"
-    "Show the presenter's view of the show started with `korvel --console SOCKET`:\n"
-    "the slide, the next slide, the page, the speaker notes (NAME.NOTES), the time.\n"
-    "F5, F6, PgUp, PgDn, Home, End and F9 act on the show; q leaves the console.\n"
-    "SOCKET is a path, or a name in $XDG_RUNTIME_DIR.\n";
-
 }  // namespace
 
 int console_main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
-    std::fputs(version_text_of("korvel-console").c_str(), stdout);
-    return 0;
-  }
-  int option = 0;
-  for (int i = 1; i < argc && option == 0; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) break;
-    if (argv[i][0] == '-' && argv[i][1] != 0) option = i;
-  }
-  if (argc != 2 || option != 0) {
-    if (option != 0) {
-      std::fprintf(stderr, "korvel-console: unknown option '%s'\n", argv[option]);
-    } else {
-      std::fputs(argc < 2 ? "korvel-console: give the SOCKET of a show\n"
-                          : "korvel-console: give one SOCKET, not more\n",
-                 stderr);
-    }
-    std::fputs("Try 'korvel-console --help' for more information.\n", stderr);
-    return 2;
-  }
+  ConsoleOptions options;
   std::string path, error;
+  int status = 0;
+  const ParseResult parsed = parse_console_options(argc, argv, options, &error);
+  if (!answer_parse(parsed, console_usage(), "korvel-console", error, &status)) return status;
   ConsoleRun run;
-  if (!console_socket_path(argv[1], std::getenv("XDG_RUNTIME_DIR"), &path, &error) ||
+  if (!console_socket_path(options.words[0], std::getenv("XDG_RUNTIME_DIR"), &path, &error) ||
       (run.socket_fd = connect_to(path, &error)) < 0 || !wait_for_hello(run, &error)) {
     std::fprintf(stderr, "korvel-console: %s\n", error.c_str());
     return exit_failure;
   }
-  sigset_t blocked, waiting_mask;
-  sigemptyset(&blocked);
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&blocked, signo);
-  sigprocmask(SIG_BLOCK, &blocked, &waiting_mask);
+  sigset_t waiting_mask;
+  console_block_signals(&waiting_mask);
   if (!console_tty_open()) {
     std::fputs("korvel-console: no terminal to show the console on (/dev/tty)\n", stderr);
     return 2;

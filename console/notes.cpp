@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "platform/pc.h"
+#include "text/utf8.h"
 
 namespace korvel {
 
@@ -20,35 +21,15 @@ constexpr char32_t replacement = 0xFFFD;
 
 bool is_unsafe(char32_t c) {
   return (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0) ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 ||
-         c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
-}
-
-// Length of the sequence a lead byte starts and the bits it gives; 0 for a
-// byte that cannot lead.
-int sequence_length(unsigned char lead, char32_t* bits) {
-  if (lead < 0x80) return *bits = lead, 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return *bits = lead & 0x1F, 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return *bits = lead & 0x0F, 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return *bits = lead & 0x07, 4;
-  return 0;
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
 }
 
 // One character from bytes at *at, which it moves on; ill-formed input
-// gives U+FFFD for its longest ill-formed start.
+// gives U+FFFD for what one character's worth of it takes.
 char32_t next_code_point(std::string_view bytes, std::size_t* at) {
-  char32_t c = 0;
-  const int length = sequence_length(static_cast<unsigned char>(bytes[*at]), &c);
-  ++*at;
-  if (length == 0) return replacement;
-  static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  for (int k = 1; k < length; ++k) {
-    if (*at >= bytes.size() || (static_cast<unsigned char>(bytes[*at]) & 0xC0) != 0x80) {
-      return replacement;
-    }
-    c = c << 6 | (static_cast<unsigned char>(bytes[(*at)++]) & 0x3F);
-  }
-  return c < least[length] ? replacement : c;
+  const Utf8Char c = decode_utf8(bytes.substr(*at));
+  *at += c.length;
+  return c.valid ? c.code : replacement;
 }
 
 std::string directory_of(const std::string& path) {
@@ -70,24 +51,6 @@ std::string read_regular(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (read_file(path.c_str(), notes_limit, -1, bytes) != FileStatus::ok) return {};
   return std::string(bytes.begin(), bytes.end());
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Where the line that starts at `start` ends, at most `width` cells on.

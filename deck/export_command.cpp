@@ -76,7 +76,7 @@ int export_command(int argc, char** argv) {
   std::string extension = lower(file_extension(out));
   if (extension != ".ans" && extension != ".bin" && extension != ".xb")
     return fail(out + ": the name must end in .ans, .bin or .xb", 2);
-  art::Screen screen;
+  Screen screen;
   if (!read_background(slide, screen))
     return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
   art::Canvas canvas = art::canvas_from_screen(screen);
@@ -89,7 +89,8 @@ int export_command(int argc, char** argv) {
   if (extension == ".bin") bytes = art::write_bin(canvas, sauce);
   if (extension == ".xb") bytes = art::write_xbin(canvas, sauce);
   warn_stand_ins(stand_ins);
-  if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
+  if (!write_whole_file(out, bytes, error, {slide, text_path_for(slide)}))
+    return fail(out + ": " + error, 1);
   std::printf("wrote %s (80 x 25%s)\n", out.c_str(),
               sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");
   return 0;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/pc.h"
@@ -26,17 +25,14 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
   return true;
 }
 
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) error = std::strerror(errno);
-  return static_cast<bool>(file);
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error,
+                      const std::vector<std::string>& inputs) {
+  return replace_file(path, bytes, inputs, error);
 }
 
-std::string background_file(const art::Screen& cells, const art::Sauce& sauce) {
+std::string background_file(const Screen& screen, const art::Sauce& sauce) {
   std::string bytes(std::begin(bsave_header), std::end(bsave_header));
-  bytes.append(cells.begin(), cells.end());
+  bytes.append(screen.cells.begin(), screen.cells.end());
   if (!sauce.present) return bytes;
   // No SAUCE type names a screen image with its BSAVE header: the type is
   // left at none, and the size says what the cells are.

@@ -1,4 +1,4 @@
-// korvel-deck import ART [-o NAME.DEB] [--row N] [--det NAME.DET]
+// korvel-deck import ART|PICTURE [-o NAME.DEB] [--row N] [--fit HOW] [--ice] [--det NAME.DET]
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -7,17 +7,23 @@
 #include "deck/arguments.h"
 #include "deck/art_commands.h"
 #include "deck/file_io.h"
+#include "deck/picture_background.h"
 #include "deck/slide_check.h"
 #include "deck/slide_files.h"
 #include "deck/text_source.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
 
-constexpr OptionRule import_options[] = {{"-o", true}, {"--row", true}, {"--det", true}};
+constexpr OptionRule import_options[] = {
+    {"-o", true}, {"--row", true}, {"--det", true}, {"--fit", true}, {"--ice", false}};
 
 constexpr const char* import_usage =
     "Usage: korvel-deck import ART [-o NAME.DEB] [--row N] [--det NAME.DET]\n"
+    "       korvel-deck import PICTURE.png|.jpg [-o NAME.DEB] [--fit cover|contain|stretch] "
+    "[--ice]\n"
+    "                          [--det NAME.DET]\n"
     "Reads a picture drawn in an ANSI-art editor and writes it as an 80 x 25 background.\n"
     "Formats: .ANS (.ICE), .BIN, .XB, .ADF, .IDF, .PCB, and plain text (.TXT .ASC .NFO .DIZ) in\n"
     "UTF-8 or code page 437; the format is taken from the SAUCE record, then from the name's\n"
@@ -26,6 +32,11 @@ constexpr const char* import_usage =
     "  --row N         the art's first row shown (default 1), for art taller than 25 rows\n"
     "  --det NAME.DET  sets field 6 of that text file (it must exist) to what attribute bit 7\n"
     "                  means in the art: 1 for iCE colours (a bright background), 0 for blinking\n"
+    "A photograph or drawing (PNG or JPEG, known by its content) becomes block and shade\n"
+    "characters in the VGA colours, chosen to look like it from the audience's seats:\n"
+    "  --fit HOW       cover (default: fills the screen, the middle kept), contain (the whole\n"
+    "                  picture on black bars) or stretch\n"
+    "  --ice           16 background colours (iCE colours; give --det to set field 6 to match)\n"
     "The SAUCE title, author, group and comments are shown, and the record is kept after the\n"
     "cells (the show does not read it) for korvel-deck export.\n"
     "Warnings: art wider than 80 columns (cut), 24-bit colours (the nearest of the 16 VGA\n"
@@ -38,15 +49,17 @@ void tell_about(const std::string& path, const art::ArtImage& image) {
   std::printf("%s: %s, %d x %d cells\n", path.c_str(), art::format_name(image.format),
               image.canvas.width, image.canvas.height);
   const art::Sauce& sauce = image.sauce;
-  if (!sauce.title.empty()) std::printf("  title: %s\n", printable(as_shown(sauce.title)).c_str());
+  if (!sauce.title.empty())
+    std::printf("  title: %s\n", shown_safely(as_shown(sauce.title)).c_str());
   if (!sauce.author.empty())
-    std::printf("  author: %s\n", printable(as_shown(sauce.author)).c_str());
-  if (!sauce.group.empty()) std::printf("  group: %s\n", printable(as_shown(sauce.group)).c_str());
+    std::printf("  author: %s\n", shown_safely(as_shown(sauce.author)).c_str());
+  if (!sauce.group.empty())
+    std::printf("  group: %s\n", shown_safely(as_shown(sauce.group)).c_str());
   for (const std::string& line : sauce.comments)
-    std::printf("  comment: %s\n", printable(as_shown(line)).c_str());
+    std::printf("  comment: %s\n", shown_safely(as_shown(line)).c_str());
   if (!sauce.font.empty() && !sauce.font.starts_with("IBM VGA"))
     std::fprintf(stderr, "warning: it was drawn for the font '%s': the slide shows the VGA font\n",
-                 printable(as_shown(sauce.font)).c_str());
+                 shown_safely(as_shown(sauce.font)).c_str());
   for (const std::string& warning : image.warnings)
     std::fprintf(stderr, "warning: %s\n", warning.c_str());
   if (image.canvas.width > screen_columns)
@@ -88,12 +101,46 @@ int write_bright_flag(const std::string& path, bool ice) {
   return 0;
 }
 
-int write_background(const std::string& path, const art::Screen& screen, const art::Sauce& sauce) {
+int write_background(const std::string& path, const Screen& screen, const art::Sauce& sauce,
+                     const std::string& art_path) {
   std::string error;
-  if (!write_whole_file(path, background_file(screen, sauce), error))
+  if (!write_whole_file(path, background_file(screen, sauce), error, {art_path}))
     return fail(path + ": " + error, 1);
   std::printf("  wrote %s\n", path.c_str());
   return 0;
+}
+
+const char* closeness_hint = "after a blur of 4 pixels, the view from a few metres";
+
+// A PNG or JPEG: its cells, what became of it, and field 6 when asked.
+int import_picture(const Arguments& arguments, const std::string& path, const std::string& bytes) {
+  if (option_value(arguments, "--row") != nullptr)
+    return fail("--row is for ANSI art: a picture is fitted to the screen (--fit)", 2);
+  art::PictureOptions options;
+  const std::string* fit = option_value(arguments, "--fit");
+  if (fit != nullptr && !art::fit_from_name(fit->c_str(), options.fit))
+    return fail("--fit " + shown_safely(as_shown(*fit)) + ": give cover, contain or stretch", 2);
+  options.ice = option_value(arguments, "--ice") != nullptr;
+  PictureBackground picture;
+  std::string error;
+  if (!picture_background(bytes, path, options, picture, error)) return fail(error, 1);
+  std::printf("%s: %s picture, %d x %d pixels%s%s, fitted to 640 x 400 (%s)\n", path.c_str(),
+              images::picture_format_name(picture.format), picture.width, picture.height,
+              picture.grey ? ", grey" : "",
+              picture.had_alpha ? ", its transparent parts on black" : "",
+              art::fit_name(options.fit));
+  std::printf("  closeness: %.1f dB PSNR %s; %.1f dB pixel by pixel\n", picture.cells.blurred_psnr,
+              closeness_hint, picture.cells.plain_psnr);
+  if (options.ice)
+    std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
+  const std::string* output = option_value(arguments, "-o");
+  int status = write_background(output ? *output : file_stem(path) + ".DEB", picture.cells.screen,
+                                art::Sauce{}, path);
+  const std::string* det = option_value(arguments, "--det");
+  if (status == 0 && det != nullptr) status = write_bright_flag(*det, options.ice);
+  if (status == 0 && det == nullptr && options.ice)
+    std::printf("  give --det NAME.DET to set field 6 of the slide's text to match\n");
+  return status;
 }
 
 }  // namespace
@@ -108,6 +155,9 @@ int import_command(int argc, char** argv) {
   if (arguments.words.size() != 1) return fail("give one art file (korvel-deck --help)", 2);
   const std::string& path = arguments.words[0];
   if (!read_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
+  if (is_picture(bytes)) return import_picture(arguments, path, bytes);
+  if (option_value(arguments, "--fit") != nullptr || option_value(arguments, "--ice") != nullptr)
+    return fail(path + ": --fit and --ice are for PNG and JPEG pictures, and this is neither", 2);
   art::ArtImage image = art::import_art(bytes, file_extension(path));
   if (!image.error.empty())
     return fail(path + ": not readable as " + art::format_name(image.format) + ": " + image.error,
@@ -119,7 +169,7 @@ int import_command(int argc, char** argv) {
     std::printf("  iCE colours: attribute bit 7 is a bright background, not blinking\n");
   const std::string* output = option_value(arguments, "-o");
   int status = write_background(output ? *output : file_stem(path) + ".DEB",
-                                art::screen_from_canvas(image.canvas, first), image.sauce);
+                                art::screen_from_canvas(image.canvas, first), image.sauce, path);
   const std::string* det = option_value(arguments, "--det");
   if (status == 0 && det != nullptr) status = write_bright_flag(*det, image.ice);
   if (status == 0 && det == nullptr && image.ice)

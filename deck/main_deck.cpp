@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_line/version.h"
 #include "deck/commands.h"
-#include "show/version.h"
 
 namespace {
 

@@ -33,10 +33,6 @@ std::vector<Finding> check_text_bytes(const std::string& file, const std::string
 // "FILE:LINE: warning: message", with outside bytes shown safely.
 std::string format_finding(const Finding& finding);
 
-// Text of outside origin made safe to print: control bytes as \e, \t or
-// \xHH, long texts cut with an ellipsis.
-std::string printable(const std::string& text, std::size_t longest = 200);
-
 // Code page 437 bytes as the glyphs the screen shows for them, in UTF-8:
 // every byte a visible glyph, none a control character.
 std::string as_shown(std::string_view cp437);

@@ -1,17 +1,12 @@
 #include "deck/slide_files.h"
 
-#include <algorithm>
-
 #include "slides/background.h"
 
 namespace korvel::deck {
 
 // Read as values: the tool never touches the running show's slide records.
-bool read_background(const std::string& path, art::Screen& screen) {
-  BackgroundImage image;
-  if (korvel::read_background(path.c_str(), image).result != BackgroundResult::ok) return false;
-  std::copy(std::begin(image.bytes), std::end(image.bytes), screen.begin());
-  return true;
+bool read_background(const std::string& path, Screen& screen) {
+  return korvel::read_background(path.c_str(), screen).result == BackgroundResult::ok;
 }
 
 bool read_text_header(const std::string& path, SlideHeader& header) {

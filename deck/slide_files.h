@@ -10,7 +10,7 @@
 namespace korvel::deck {
 
 // False when the show could not load the background.
-bool read_background(const std::string& path, art::Screen& screen);
+bool read_background(const std::string& path, Screen& screen);
 
 // The header of a text file, as the show reads it; false when the show would
 // refuse the file.

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "art/text_codes.h"
 #include "render/render_line.h"
+#include "text/shown_safely.h"
+#include "text/utf8.h"
 
 namespace korvel::deck {
 
@@ -30,7 +31,7 @@ struct Checker {
 
 std::string describe_found(int byte) {
   if (byte < 0) return "the end of the text";
-  return "'" + printable(std::string(1, static_cast<char>(byte))) + "'";
+  return "'" + shown_safely(std::string(1, static_cast<char>(byte))) + "'";
 }
 
 void check_header_failure(Checker& c) {
@@ -109,9 +110,9 @@ void look_for_utf8(std::string_view bytes, int line, Utf8Look& look) {
       ++at;
       continue;
     }
-    char32_t code = 0;
-    const std::size_t length = art::decode_utf8(bytes.substr(at), code);
-    if (length == 0) {
+    const Utf8Char c = decode_utf8(bytes.substr(at));
+    const std::size_t length = c.length;
+    if (!c.valid) {
       look.invalid = true;
       return;
     }
@@ -128,7 +129,7 @@ void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint
   for (const EscapeReading& e : shape.escapes) {
     std::string sequence(reinterpret_cast<const char*>(bytes) + e.offset,
                          static_cast<std::size_t>(e.length));
-    const std::string named = printable(sequence);
+    const std::string named = shown_safely(sequence);
     const char last = sequence.back();
     if (!e.bracket) {
       c.warn(line, "the escape " + named + " has no '[' after ESC: it sets no colour");
@@ -140,10 +141,10 @@ void check_escapes(Checker& c, int line, const LineShape& shape, const std::uint
       const char* after = reinterpret_cast<const char*>(bytes) + e.offset + e.length;
       std::string shown(after, std::min<std::size_t>(std::strlen(after), 2));
       while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
-      c.warn(line, "the escape " + named +
-                       " is not closed by 'm' (each parameter is one character)" +
-                       (shown.empty() ? std::string()
-                                      : ": \"" + printable(shown) + "\" after it shows as text"));
+      c.warn(line,
+             "the escape " + named + " is not closed by 'm' (each parameter is one character)" +
+                 (shown.empty() ? std::string()
+                                : ": \"" + shown_safely(shown) + "\" after it shows as text"));
     } else if (e.unknown == e.parameters) {
       c.warn(line, "the escape " + named + " changes nothing");
     }

@@ -115,7 +115,7 @@ int text_command(int argc, char** argv) {
   if (!apply_options(arguments, bytes, error)) return fail(error, 2);
   if (!text_bytes_load(bytes, parsed))
     return fail(in + ": its first line is not a header of seven comma-separated numbers", 1);
-  if (!write_whole_file(out, bytes, error)) return fail(out + ": " + error, 1);
+  if (!write_whole_file(out, bytes, error, {in})) return fail(out + ": " + error, 1);
   std::printf("wrote %s: window of %d lines x %d columns at row %d, column %d\n", out.c_str(),
               parsed.page_lines, parsed.line_width, parsed.top_row, parsed.left_column);
   return report_check(out, bytes);

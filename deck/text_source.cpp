@@ -6,7 +6,8 @@
 #include "art/colour.h"
 #include "art/text_codes.h"
 #include "art/writers.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
+#include "text/utf8.h"
 
 namespace korvel::deck {
 
@@ -113,9 +114,10 @@ std::size_t expand_one(std::string_view rest, std::string& bytes) {
 
 // A character written as itself: its code page 437 byte.
 bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std::string& error) {
-  char32_t code = 0;
-  taken = art::decode_utf8(rest, code);
-  if (taken == 0) {
+  const Utf8Char c = decode_utf8(rest);
+  const char32_t code = c.code;
+  taken = c.length;
+  if (!c.valid) {
     error = "is not UTF-8";
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/utf8.h"
+
 namespace korvel {
 
 namespace {
@@ -10,24 +12,6 @@ constexpr const char* vga_theme =
     "{\"fg\":\"#aaaaaa\",\"bg\":\"#000000\",\"palette\":\""
     "#000000:#aa0000:#00aa00:#aa5500:#0000aa:#aa00aa:#00aaaa:#aaaaaa:"
     "#555555:#ff5555:#55ff55:#ffff55:#5555ff:#ff55ff:#55ffff:#ffffff\"}";
-
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is not a
-// valid one (overlong forms, surrogates and code points past U+10FFFF too).
-std::size_t utf8_length(const std::string& text, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = at(i);
-  std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  }
-  const unsigned char second = at(i + 1);
-  if (lead == 0xE0 && second < 0xA0) return 0;
-  if (lead == 0xED && second >= 0xA0) return 0;
-  if (lead == 0xF0 && second < 0x90) return 0;
-  if (lead == 0xF4 && second >= 0x90) return 0;
-  return length;
-}
 
 void append_escaped(std::string& out, unsigned char byte) {
   switch (byte) {
@@ -65,9 +49,9 @@ std::string json_string(const std::string& text) {
       ++i;
       continue;
     }
-    const std::size_t length = utf8_length(text, i);
-    out += length == 0 ? std::string("\xEF\xBF\xBD") : text.substr(i, length);
-    i += length == 0 ? 1 : length;
+    const Utf8Char c = decode_utf8(std::string_view(text).substr(i));
+    out += c.valid ? text.substr(i, c.length) : std::string("\xEF\xBF\xBD");
+    i += c.valid ? c.length : 1;
   }
   return out + "\"";
 }

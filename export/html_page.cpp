@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
-#include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "screen/drawn_cell.h"
+#include "screen/palette.h"
 
 namespace korvel {
 
@@ -70,10 +70,11 @@ void append_glyph(std::string& out, std::uint8_t glyph) {
   }
 }
 
-void append_cell(std::string& out, const ExportScreen& screen, int index) {
+// Each cell in the phase that shows its glyph; the page's style blinks it.
+void append_cell(std::string& out, const Screen& screen, int index) {
   const std::uint8_t character = screen.cells[2 * index];
   const std::uint8_t attribute = screen.cells[2 * index + 1];
-  const DrawnCell cell = drawn_cell(character, attribute, screen.blink_mode, screen.blink_on);
+  const DrawnCell cell = drawn_cell(character, attribute, screen.blink_mode, true);
   const int fg = cell.fg == any_colour ? cell.bg : cell.fg;
   const bool blinks = screen.blink_mode != 0 && (attribute & 0x80) && cell.glyph != ' ';
   char open[24];

@@ -12,7 +12,7 @@ namespace korvel {
 
 struct NamedScreen {
   std::string name;
-  ExportScreen screen;
+  Screen screen;
 };
 
 // The page with the font file's bytes embedded. Keys (arrows, PgUp/PgDn,

@@ -23,7 +23,10 @@ namespace {
 struct Recorder {
   int fd = -1;
   bool own_fd = false;
-  int saved_flags = -1;  // the descriptor's flags before O_NONBLOCK
+  std::string file;           // a regular file recorded into, by its name
+  std::string set_aside;      // the file that was there, kept under this name until the end
+  bool write_failed = false;  // the file could not take what was written (a full disk)
+  int saved_flags = -1;       // the descriptor's flags before O_NONBLOCK
   std::string path;
   std::int64_t start_us = 0;
   bool header_written = false;
@@ -60,6 +63,7 @@ void flush_some() {
       continue;
     } else {
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        rec.write_failed = true;
         end_recording(std::strerror(errno));
         rec.pending.clear();
       }
@@ -114,6 +118,18 @@ std::string whole_sequences(const char* bytes, std::size_t count) {
   return text;
 }
 
+// ".NAME.PID-N.old" beside path, a name not taken.
+std::string set_aside_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string aside;
+  struct stat taken {};
+  for (int n = 0; aside.empty() || lstat(aside.c_str(), &taken) == 0; ++n)
+    aside = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".old";
+  return aside;
+}
+
 bool open_path(const std::string& path, std::string& error) {
   if (path == "-") {
     if (isatty(STDOUT_FILENO)) {
@@ -123,10 +139,53 @@ bool open_path(const std::string& path, std::string& error) {
     rec.fd = STDOUT_FILENO;
     return true;
   }
-  rec.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat old {};
+  const bool exists = lstat(path.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {
+    error = path + ": is a symbolic link: a recording is never written through one";
+    return false;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A FIFO (its reader takes the recording as it comes) or a device.
+    rec.fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  } else {
+    // The recording is a new file under the name, so that it can be followed
+    // while the show runs; the old one is set aside beside it until the end,
+    // and comes back when the recording cannot be written (a full disk).
+    if (exists) {
+      rec.set_aside = set_aside_name(path);
+      if (rename(path.c_str(), rec.set_aside.c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        rec.set_aside.clear();
+        return false;
+      }
+    }
+    rec.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  exists ? (old.st_mode & 07777) : 0644);
+    if (rec.fd >= 0 && exists) fchmod(rec.fd, old.st_mode & 07777);
+    if (rec.fd >= 0) rec.file = path;
+    if (rec.fd < 0 && exists) {
+      const int saved = errno;
+      rename(rec.set_aside.c_str(), path.c_str());
+      errno = saved;
+    }
+  }
   if (rec.fd < 0) error = path + ": " + std::strerror(errno);
   rec.own_fd = rec.fd >= 0;
   return rec.fd >= 0;
+}
+
+// Puts the file that was there back when the recording failed, or lets it go.
+void settle_old_file(bool restore) {
+  if (rec.file.empty()) return;
+  if (restore) unlink(rec.file.c_str());
+  if (!rec.set_aside.empty()) {
+    if (restore) {
+      rename(rec.set_aside.c_str(), rec.file.c_str());
+    } else {
+      unlink(rec.set_aside.c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -153,10 +212,23 @@ std::string record_close() {
   }
   if (!rec.pending.empty() && rec.ended.empty()) end_recording("its reader took too long");
   if (rec.saved_flags >= 0) fcntl(rec.fd, F_SETFL, rec.saved_flags);
-  if (rec.own_fd) close(rec.fd);
+  if (rec.own_fd && close(rec.fd) != 0 && !rec.file.empty()) {
+    rec.write_failed = true;
+    end_recording(std::strerror(errno));
+  }
+  settle_old_file(rec.write_failed);
+  if (rec.write_failed && !rec.file.empty())
+    rec.ended +=
+        rec.set_aside.empty() ? "; nothing is kept" : "; " + rec.file + " is left as it was";
   std::string ended = rec.ended;
   rec = Recorder{};
   return ended;
+}
+
+void record_abandon() {
+  if (rec.own_fd) close(rec.fd);
+  settle_old_file(true);
+  rec = Recorder{};
 }
 
 void record_output(const char* bytes, std::size_t count) {

@@ -18,12 +18,17 @@ namespace korvel {
 inline constexpr std::size_t record_buffer_limit = 4u << 20;
 
 // "-" is standard output (refused when that is a terminal). A FIFO is opened
-// before the show starts, so korvel waits there for its reader. False with a
-// message.
+// before the show starts, so korvel waits there for its reader. A regular
+// file is recorded into as a new file under its name (a symbolic link is
+// refused); the old one is kept beside it and comes back when the recording
+// cannot be written. False with a message.
 bool record_open(const std::string& path, std::string& error);
 // Writes what is left, waiting at most about a second for the reader. An
 // empty text when all went well, otherwise why the recording ended early.
 std::string record_close();
+// Ends a recording that never began (the show did not start): nothing is
+// kept, and a file that was there is back as it was.
+void record_abandon();
 
 // What the terminal host sends, and the terminal's size (the korvel program
 // hangs these on the host's tap), and the colours it is sent in.

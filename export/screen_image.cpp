@@ -1,7 +1,7 @@
 #include "export/screen_image.h"
 
-#include "platform/terminal/codec/palette.h"
-#include "platform/terminal/codec/presenter.h"
+#include "screen/drawn_cell.h"
+#include "screen/palette.h"
 
 namespace korvel {
 
@@ -43,14 +43,14 @@ void draw_cell(RgbImage& image, int index, const DrawnCell& cell, const GlyphSet
 
 bool valid_cell_width(int width) { return width == 8 || width == 9; }
 
-RgbImage draw_screen(const ExportScreen& screen, const GlyphSet& glyphs, int cell_width) {
+RgbImage draw_screen(const Screen& screen, const GlyphSet& glyphs, int cell_width, bool blink_on) {
   RgbImage image;
   image.width = screen_columns * cell_width;
   image.height = screen_rows * glyph_height;
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
   for (int i = 0; i < screen_cells; ++i) {
-    const DrawnCell cell = drawn_cell(screen.cells[2 * i], screen.cells[2 * i + 1],
-                                      screen.blink_mode, screen.blink_on);
+    const DrawnCell cell =
+        drawn_cell(screen.cells[2 * i], screen.cells[2 * i + 1], screen.blink_mode, blink_on);
     draw_cell(image, i, cell, glyphs, cell_width);
   }
   return image;

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "export/vga_font.h"
-#include "platform/pc.h"
+#include "screen/screen.h"
 
 namespace korvel {
-
-// One screen to export: the 4000 bytes of screen memory and how bit 7 shows.
-struct ExportScreen {
-  std::uint8_t cells[screen_bytes] = {};
-  int blink_mode = 1;    // 1: bit 7 blinks, 0: bright backgrounds
-  bool blink_on = true;  // the blink phase: true shows the blinking glyphs
-};
 
 struct RgbImage {
   int width = 0;
@@ -28,6 +21,8 @@ struct RgbImage {
 // characters C0h-DFh so their lines join, and leaves the others blank.
 bool valid_cell_width(int width);
 
-RgbImage draw_screen(const ExportScreen& screen, const GlyphSet& glyphs, int cell_width);
+// blink_on is the blink phase: true shows the blinking glyphs.
+RgbImage draw_screen(const Screen& screen, const GlyphSet& glyphs, int cell_width,
+                     bool blink_on = true);
 
 }  // namespace korvel

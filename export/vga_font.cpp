@@ -3,7 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel {
 

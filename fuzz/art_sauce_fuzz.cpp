@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "art/sauce.h"
-#include "fuzz/art_fuzz_common.h"
+#include "fuzz/checks.h"
 
 using namespace korvel::art;
+using korvel::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

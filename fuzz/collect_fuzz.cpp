@@ -14,20 +14,15 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz/message_checks.h"
+#include "fuzz/checks.h"
 #include "show/collect.h"
 #include "show/program_state.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "collect_fuzz: %s\n", what);
-  std::abort();
-}
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 

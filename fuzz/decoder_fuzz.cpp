@@ -13,17 +13,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "platform/terminal/codec/input_decoder.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "decoder_fuzz: %s\n", what);
-  std::abort();
-}
 
 constexpr std::int64_t timeout = escape_timeout_us;
 // Far from zero, so that no time arithmetic leans on a clock starting at 0.

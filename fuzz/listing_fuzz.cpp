@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "render/attr_state.h"
@@ -20,14 +21,9 @@
 #include "viewer/print_listing.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "listing_fuzz: %s\n", what);
-  std::abort();
-}
 
 constexpr char vertical_tab = 0x0B;
 constexpr char carriage_return = 0x0D;

@@ -1,4 +1,4 @@
-// Command lines from anywhere, for both programs: parsing always ends in a
+// Command lines from anywhere, for each program's table: parsing always ends in a
 // result, is the same every time (getopt's state is restarted), leaves the
 // words as they were, keeps the patterns in their order, and an error is
 // one short line that prints as text whatever bytes it quotes.
@@ -8,44 +8,60 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/message_checks.h"
-#include "show/options.h"
-#include "show/shown_safely.h"
+#include "console/console_options.h"
+#include "fuzz/checks.h"
+#include "programs/headless/headless_options.h"
+#include "programs/korvel_options.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
 
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "options_fuzz: %s\n", what);
-  std::abort();
-}
+enum class Program { korvel, headless, console };
 
 struct Parsed {
   ParseResult result;
   std::string error;
-  ProgramOptions options;
+  KorvelOptions korvel;
+  HeadlessOptions headless;
+  ConsoleOptions console;
+  const std::vector<std::string>& words() const {
+    return !korvel.show.patterns.empty()     ? korvel.show.patterns
+           : !headless.show.patterns.empty() ? headless.show.patterns
+                                             : console.words;
+  }
 };
 
-Parsed parse(const std::vector<std::string>& words, ProgramKind kind) {
+Parsed parse(const std::vector<std::string>& words, Program program) {
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
+  const int argc = static_cast<int>(argv.size());
   Parsed p;
-  p.result = parse_options(static_cast<int>(argv.size()), argv.data(), kind, p.options, &p.error);
+  if (program == Program::korvel) {
+    p.result = parse_korvel_options(argc, argv.data(), p.korvel, &p.error);
+  } else if (program == Program::headless) {
+    p.result = parse_headless_options(argc, argv.data(), p.headless, &p.error);
+  } else {
+    p.result = parse_console_options(argc, argv.data(), p.console, &p.error);
+  }
   return p;
 }
 
 bool same(const Parsed& a, const Parsed& b) {
-  const ProgramOptions& x = a.options;
-  const ProgramOptions& y = b.options;
-  return a.result == b.result && a.error == b.error && x.patterns == y.patterns &&
-         x.has_seed == y.has_seed && x.seed == y.seed && x.mouse == y.mouse &&
+  const KorvelOptions& x = a.korvel;
+  const KorvelOptions& y = b.korvel;
+  const HeadlessOptions& h = a.headless;
+  const HeadlessOptions& k = b.headless;
+  return a.result == b.result && a.error == b.error && a.words() == b.words() &&
+         x.show.has_seed == y.show.has_seed && x.show.seed == y.show.seed && x.mouse == y.mouse &&
          x.colors == y.colors && x.charset == y.charset && x.force == y.force &&
-         x.printer == y.printer && x.script == y.script && x.snapshots == y.snapshots &&
-         x.limit_ms == y.limit_ms && x.start_seconds == y.start_seconds &&
-         x.shell_time_ms == y.shell_time_ms && x.export_kind == y.export_kind &&
-         x.output == y.output && x.record == y.record;
+         x.printer == y.printer && x.record == y.record && x.console == y.console &&
+         h.script == k.script && h.snapshots == k.snapshots && h.limit_ms == k.limit_ms &&
+         h.start_seconds == k.start_seconds && h.shell_time_ms == k.shell_time_ms &&
+         h.export_kind == k.export_kind && h.output == k.output &&
+         h.snapshot_formats == k.snapshot_formats;
 }
 
 // The patterns are words of the command line, in its order.
@@ -63,9 +79,9 @@ bool in_order(const std::vector<std::string>& patterns, const std::vector<std::s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const ProgramKind kind = data[0] & 1 ? ProgramKind::headless : ProgramKind::terminal;
+  const auto kind = static_cast<Program>(data[0] % 3);
   // NUL ends each word, as in argv.
-  std::vector<std::string> words{kind == ProgramKind::headless ? "korvel-headless" : "korvel"};
+  std::vector<std::string> words{"korvel"};
   std::string word;
   for (std::size_t i = 1; i < size; ++i) {
     if (data[i] == 0) {
@@ -88,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.error.empty(), "a description without an error");
   }
   if (first.result == ParseResult::run) {
-    check(in_order(first.options.patterns, words), "patterns out of the command line's order");
+    check(in_order(first.words(), words), "patterns out of the command line's order");
   }
   return 0;
 }

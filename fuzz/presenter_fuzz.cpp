@@ -12,23 +12,19 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/checks.h"
 #include "platform/terminal/codec/ascii_glyphs.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
+#include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 using test::ModelCell;
 using test::TerminalModel;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "presenter_fuzz: %s\n", what);
-  std::abort();
-}
 
 struct Bytes {
   const std::uint8_t* data;
@@ -38,13 +34,11 @@ struct Bytes {
   std::uint8_t next() { return at < size ? data[at++] : 0; }
 };
 
-int packed(Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
-
 // The colour the model shows for a PC colour at a depth: 16 colours and 24
 // bits show the VGA palette, 256 colours the cube or grey entry chosen.
 int shown_colour(int pc, ColorDepth depth) {
-  if (depth != ColorDepth::palette256) return packed(pc_colour_rgb(pc));
-  return test::xterm256_rgb(xterm_index_of_pc_colour(pc));
+  if (depth != ColorDepth::palette256) return test::vga_rgb[pc];
+  return test::xterm256_rgb(test::xterm_of_pc[pc]);
 }
 
 void check_screen(const TerminalModel& model, const PcFrame& f, const PresenterCaps& caps) {
@@ -61,8 +55,8 @@ void check_screen(const TerminalModel& model, const PcFrame& f, const PresenterC
         continue;
       }
       const int i = r * screen_columns + c;
-      const DrawnCell want =
-          drawn_cell(f.screen[2 * i], f.screen[2 * i + 1], f.blink_mode, f.blink_on);
+      const DrawnCell want = drawn_cell(f.screen.cells[2 * i], f.screen.cells[2 * i + 1],
+                                        f.screen.blink_mode, f.blink_on);
       const char32_t glyph = caps.glyphs.ascii
                                  ? static_cast<char32_t>(ascii_glyph(want.glyph, caps.glyphs).byte)
                                  : cp437_code_point(want.glyph);
@@ -83,16 +77,16 @@ void edit(PcFrame& f, Bytes& in) {
       const int start = (in.next() << 8 | in.next()) % screen_cells;
       const int run = 1 + in.next() % 80;
       for (int k = start; k < std::min(start + run, screen_cells); ++k) {
-        f.screen[2 * k] = in.next();
-        f.screen[2 * k + 1] = in.next();
+        f.screen.cells[2 * k] = in.next();
+        f.screen.cells[2 * k + 1] = in.next();
       }
       break;
     }
     case 2: {  // the whole screen in one cell
       const std::uint8_t ch = in.next(), attr = in.next();
       for (int k = 0; k < screen_cells; ++k) {
-        f.screen[2 * k] = ch;
-        f.screen[2 * k + 1] = attr;
+        f.screen.cells[2 * k] = ch;
+        f.screen.cells[2 * k + 1] = attr;
       }
       break;
     }
@@ -100,16 +94,16 @@ void edit(PcFrame& f, Bytes& in) {
       const int lines = 1 + in.next() % 24;
       const std::size_t bytes = static_cast<std::size_t>(screen_rows - lines) * 160;
       if (op & 8) {
-        std::memmove(f.screen + lines * 160, f.screen, bytes);
+        std::memmove(f.screen.cells.data() + lines * 160, f.screen.cells.data(), bytes);
       } else {
-        std::memmove(f.screen, f.screen + lines * 160, bytes);
+        std::memmove(f.screen.cells.data(), f.screen.cells.data() + lines * 160, bytes);
       }
       break;
     }
     case 4: {  // columns pushed left or right
       const int steps = 1 + in.next() % 79;
       for (int r = 0; r < screen_rows; ++r) {
-        std::uint8_t* row = f.screen + r * 160;
+        std::uint8_t* row = f.screen.cells.data() + r * 160;
         const std::size_t bytes = static_cast<std::size_t>(screen_columns - steps) * 2;
         if (op & 8) {
           std::memmove(row + steps * 2, row, bytes);
@@ -120,7 +114,7 @@ void edit(PcFrame& f, Bytes& in) {
       break;
     }
     case 5:
-      f.blink_mode = op & 8 ? 1 : 0;
+      f.screen.blink_mode = op & 8 ? 1 : 0;
       f.blink_on = (op & 16) != 0;
       break;
     case 6:

@@ -25,20 +25,27 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVEL_FUZZ=ON -DKORVEL_TESTS=OFF \
     -DKORVEL_BENCH=OFF >/dev/null
 fi
-targets=()
-for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+cmake --build "$build" --target fuzz_targets >/dev/null
+mapfile -t names <"$build/fuzz/targets.txt"
+
+# Inputs longer than libFuzzer's default of 4096 bytes, for the targets whose
+# limits lie further out: the text reader's 3999 lines.
+max_len_of() {
+  case $1 in
+    text) echo 65536 ;;
+    *) echo 0 ;; # libFuzzer's own: 4096, or the longest seed
+  esac
+}
 
 failed=()
-for target_name in "${targets[@]}"; do
-  target=$build/fuzz/$target_name
-  name=${target_name%_fuzz}
+for name in "${names[@]}"; do
+  target=$build/fuzz/${name}_fuzz
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name"/. "$work"/
   mkdir -p "$findings/$name"
   log=$(mktemp)
   status=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 \
+  "$target" -max_total_time="$seconds" -max_len="$(max_len_of "$name")" -print_final_stats=1 \
     -artifact_prefix="$findings/$name/" "$work" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   echo "$name: ${runs:-?} executions in ${seconds} s"

@@ -11,23 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/message_checks.h"
-#include "fuzz/scratch_file.h"
+#include "fuzz/checks.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_file.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
-namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "script_file_fuzz: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Script script;

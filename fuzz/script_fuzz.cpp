@@ -11,21 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "platform/host.h"
 #include "platform/pc_state.h"
-#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/script.h"
 #include "show/program_state.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "script_fuzz: %s\n", what);
-  std::abort();
-}
 
 constexpr std::int64_t longest_script_ms = 1'000'000'000;
 
@@ -144,7 +140,7 @@ void check_stop(const Script& s) {
 
 // The screen shows which moment it is, so a snapshot tells when it was taken.
 void mark_screen(std::size_t moment) {
-  std::uint8_t* screen = pc_state().screen;
+  std::uint8_t* screen = pc_state().screen.cells.data();
   screen[0] = static_cast<std::uint8_t>(moment);
   screen[1] = static_cast<std::uint8_t>(moment >> 8);
 }
@@ -189,7 +185,7 @@ void check_snapshot_screens(const Script& s) {
     if (e.at_ms != previous) ++moment;
     previous = e.at_ms;
     if (e.action != ScriptAction::snapshot) continue;
-    const std::uint8_t* screen = virtual_snapshots()[n++].screen;
+    const std::uint8_t* screen = virtual_snapshots()[n++].screen.cells.data();
     check(screen[0] == static_cast<std::uint8_t>(moment - 1) &&
               screen[1] == static_cast<std::uint8_t>((moment - 1) >> 8),
           "a snapshot of another moment's screen");

@@ -9,19 +9,14 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/scratch_file.h"
+#include "fuzz/checks.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "slide_files_fuzz: %s\n", what);
-  std::abort();
-}
 
 bool same_header_reading(const HeaderReading& a, const HeaderReading& b) {
   return a.ok == b.ok && a.failed_number == b.failed_number &&
@@ -45,16 +40,16 @@ bool same_lines(const std::vector<LineReading>& a, const std::vector<LineReading
 
 void check_background(const std::string& path, const std::uint8_t* data, std::size_t size) {
   static BackgroundImage from_file, in_memory;
-  std::memset(from_file.bytes, 0xA5, sizeof from_file.bytes);
-  std::memset(in_memory.bytes, 0xA5, sizeof in_memory.bytes);
+  std::memset(from_file.cells.data(), 0xA5, sizeof from_file.cells);
+  std::memset(in_memory.cells.data(), 0xA5, sizeof in_memory.cells);
   const BackgroundLoad load = read_background(path.c_str(), from_file);
   const bool parsed = parse_background(data, size, in_memory) == 1;
   check(load.file == FileStatus::ok, "a regular file could not be read as a background");
-  check(load.size == std::min<std::size_t>(size, 7 + sizeof from_file.bytes),
+  check(load.size == std::min<std::size_t>(size, 7 + sizeof from_file.cells),
         "a background read took the wrong number of bytes");
   check((load.result == BackgroundResult::ok) == parsed, "the file and the bytes disagree");
   check(parsed || load.result == BackgroundResult::too_short, "a failed read of no kind");
-  check(std::memcmp(from_file.bytes, in_memory.bytes, sizeof from_file.bytes) == 0,
+  check(std::memcmp(from_file.cells.data(), in_memory.cells.data(), sizeof from_file.cells) == 0,
         "the file's image differs from the bytes' image");
 }
 

@@ -1,9 +1,11 @@
 // Text files from anywhere: the reader must accept or refuse every byte
 // string, and every page of what it accepts must draw inside its window.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/checks.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "render/attr_state.h"
@@ -12,16 +14,15 @@
 #include "slides/slide_text.h"
 
 using namespace korvel;
+using korvel::fuzz::check;
 
 namespace {
 
-// Enough rows drawn per input to cover many pages without slowing the run.
-constexpr long row_budget = 20000;
+// Pages drawn per input: every one near either end of the text, and others
+// spread evenly between, so a text of 3999 lines still runs fast.
+constexpr int pages_at_each_end = 64;
+constexpr int pages_between = 128;
 constexpr std::uint8_t untouched = 0xEE;
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void check_loaded_text() {
   const SlideHeader& h = slide_text.header;
@@ -36,14 +37,21 @@ void check_loaded_text() {
   }
 }
 
-bool inside_window(long index) {
+// The cells a page may draw: the window's width on its rows from the top row
+// to page_lines below it.
+bool window[screen_cells];
+
+void mark_window() {
   const SlideHeader& h = slide_text.header;
+  std::memset(window, 0, sizeof window);
   for (long row = h.top_row; row <= long{h.top_row} + h.page_lines; ++row) {
     long first = (row - 1) * screen_columns + h.left_column - 1;
-    if (index >= first && index < first + h.line_width) return true;
+    for (long i = std::max(0L, first); i < first + h.line_width && i < screen_cells; ++i)
+      window[i] = true;
   }
-  return false;
 }
+
+bool inside_window(long index) { return index >= 0 && index < screen_cells && window[index]; }
 
 void check_only_window_drawn() {
   const std::uint8_t* screen = screen_memory();
@@ -68,14 +76,15 @@ void check_redraw_is_stable(std::int16_t top) {
   check(std::memcmp(&after, &attr_state, sizeof after) == 0);
 }
 
-void draw_every_page() {
-  int max_top = slide_text.line_count - slide_text.header.page_lines;
-  long rows = 0;
-  for (int top = 0; top <= max_top && rows < row_budget; ++top) {
+void draw_pages() {
+  const int max_top = slide_text.line_count - slide_text.header.page_lines;
+  const int stride = std::max(1, (max_top + 1) / pages_between);
+  for (int top = 0; top <= max_top;) {
     std::memset(screen_memory(), untouched, screen_bytes);
     show_page(static_cast<std::int16_t>(top));
     check_only_window_drawn();
-    rows += slide_text.header.page_lines + 1;
+    const bool near_an_end = top < pages_at_each_end || top >= max_top - pages_at_each_end;
+    top += near_an_end ? 1 : stride;
   }
   check_redraw_is_stable(0);
   check_redraw_is_stable(static_cast<std::int16_t>(max_top));
@@ -93,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loaded) {
     start_text_view(slide_text.header);
     check_loaded_text();
-    draw_every_page();
+    mark_window();
+    draw_pages();
   }
   release_slide_text();
   return 0;

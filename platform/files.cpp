@@ -1,5 +1,5 @@
 // Files as the show reads them: whole regular files, and the regular files of
-// a directory that match a pattern.
+// a directory that match a pattern; and whole files as the tools write them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/pc.h"
 
@@ -20,8 +21,9 @@ namespace {
 // refused right after.
 FileStatus open_regular(const char* path, int& fd, std::size_t& size) {
   fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return FileStatus::missing;
   if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileStatus::missing : FileStatus::unreadable;
+    return errno == EACCES || errno == EPERM ? FileStatus::denied : FileStatus::unreadable;
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     size = static_cast<std::size_t>(info.st_size);
@@ -77,6 +79,8 @@ const char* file_status_text(FileStatus status) {
       return "no such file";
     case FileStatus::not_regular:
       return "not a regular file";
+    case FileStatus::denied:
+      return "Permission denied";
     case FileStatus::unreadable:
       return "cannot be read";
     case FileStatus::too_large:
@@ -117,6 +121,121 @@ std::vector<std::string> find_files(const std::string& directory, const std::str
   closedir(stream);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A fresh name beside path for the new file: ".NAME.PID-N.part" in its folder.
+int create_beside(const std::string& path, mode_t mode, std::string& temp) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           ".part";
+    const int fd =
+        open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// A new file open beside the one it is to replace.
+struct FileReplacement {
+  int fd = -1;
+  std::string path;  // the name it takes
+  std::string temp;  // its name until then
+  bool replaces = false;
+};
+
+bool end_replacement(FileReplacement& replacement, bool keep, std::string& why);
+
+bool begin_replacement(const std::string& path, const std::vector<std::string>& inputs,
+                       FileReplacement& out, std::string& why) {
+  out = FileReplacement{};
+  struct stat old {};
+  const bool exists = lstat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (exists && S_ISLNK(old.st_mode)) {
+    why = "is a symbolic link: a file is never written through one";
+    return false;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    why = "is not a regular file";
+    return false;
+  }
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (exists && stat(input.c_str(), &in) == 0 && in.st_dev == old.st_dev &&
+        in.st_ino == old.st_ino) {
+      why = "is the input (" + input + "): an output never replaces what it is made from";
+      return false;
+    }
+  }
+  out.fd = create_beside(path, exists ? (old.st_mode & 07777) : 0666, out.temp);
+  // The mode given at creation is cut by the umask; a replaced file keeps its own.
+  if (out.fd >= 0 && exists && fchmod(out.fd, old.st_mode & 07777) != 0) {
+    const int saved = errno;
+    end_replacement(out, false, why);
+    errno = saved;
+  }
+  if (out.fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  out.path = path;
+  out.replaces = exists;
+  return true;
+}
+
+bool end_replacement(FileReplacement& replacement, bool keep, std::string& why) {
+  if (replacement.fd < 0) return false;
+  // A file that replaces another reaches the disk before the rename does.
+  bool ok = keep && (!replacement.replaces || fsync(replacement.fd) == 0);
+  int saved = errno;
+  if (close(replacement.fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  replacement.fd = -1;
+  if (ok && rename(replacement.temp.c_str(), replacement.path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) unlink(replacement.temp.c_str());
+  if (!ok && keep) why = std::strerror(saved);
+  return ok;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::vector<std::string>& inputs, std::string& why) {
+  FileReplacement replacement;
+  if (!begin_replacement(path, inputs, replacement, why)) return false;
+  if (!write_all(replacement.fd, bytes)) {
+    why = std::strerror(errno);
+    end_replacement(replacement, false, why);
+    return false;
+  }
+  return end_replacement(replacement, true, why);
 }
 
 }  // namespace korvel

@@ -10,17 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "screen/screen.h"
 
 namespace korvel {
 
 using KeyCode = std::uint16_t;
 using TickCount = std::uint32_t;
-
-inline constexpr int screen_columns = 80;
-inline constexpr int screen_rows = 25;
-inline constexpr int screen_cells = screen_columns * screen_rows;
-inline constexpr int screen_bytes = 2 * screen_cells;
 
 // Timer ticks in one day; the tick clock returns to 0 at midnight.
 inline constexpr TickCount ticks_per_day = 1573040;
@@ -116,7 +114,7 @@ int run_command_interpreter();
 // ---- Files --------------------------------------------------------------
 
 // Only a regular file is ever read: a FIFO or a device could stall the show.
-enum class FileStatus { ok, missing, not_regular, unreadable, too_large };
+enum class FileStatus { ok, missing, not_regular, denied, unreadable, too_large };
 
 // What went wrong, as a few words for a message ("no such file", ...).
 const char* file_status_text(FileStatus status);
@@ -130,6 +128,17 @@ FileStatus read_file(const char* path, std::size_t limit, int stop_byte,
 
 // True when path names a regular file.
 bool is_regular_file(const char* path);
+
+// Writes `bytes` as the whole of the regular file at path, never in place: a
+// new file beside it in the same folder, then a rename over the old one, so
+// that a failed write (a full disk) leaves the old file as it was and no part
+// of the new one. A symbolic link is refused rather than followed, and so is
+// anything but a regular file, and any of the files `inputs` names (the same
+// file under another name included): an output never replaces its own input.
+// A file replaced keeps its permissions; a new one gets 0666 less the umask.
+// False with the reason, a few words ("No space left on device").
+bool replace_file(const std::string& path, std::string_view bytes,
+                  const std::vector<std::string>& inputs, std::string& why);
 
 // The names of the regular files in `directory` (a path ending in `/`, or
 // empty for the current directory) that match `pattern`, in byte order.

@@ -13,8 +13,8 @@ namespace {
 PcState booted_pc() {
   PcState fresh;
   for (int cell = 0; cell < screen_cells; ++cell) {
-    fresh.screen[2 * cell] = ' ';
-    fresh.screen[2 * cell + 1] = fresh.console.start_attribute;
+    fresh.screen.cells[2 * cell] = ' ';
+    fresh.screen.cells[2 * cell + 1] = fresh.console.start_attribute;
   }
   return fresh;
 }

@@ -54,11 +54,10 @@ struct ShowPosition {
 };
 
 struct PcState {
-  std::uint8_t screen[screen_bytes] = {};  // reset_pc_state fills it as after boot
+  Screen screen;  // screen memory and the blink mode; reset_pc_state fills it as after boot
   ConsoleState console;
   KeyboardState keyboard;
   MouseState mouse;
-  int blink_mode = 1;         // 1: bit 7 blinks, 0: bright backgrounds
   bool released = false;      // release_screen() was called
   bool show_started = false;  // set_text_mode() was called
   // BEL characters the console met that the host has not rung yet; the host

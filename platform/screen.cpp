@@ -12,7 +12,7 @@ namespace korvel {
 namespace {
 
 std::uint8_t* cell_at(int column, int row) {
-  return pc_state().screen + 2 * ((row - 1) * screen_columns + (column - 1));
+  return pc_state().screen.cells.data() + 2 * ((row - 1) * screen_columns + (column - 1));
 }
 
 void blank_row(int row, std::uint8_t attribute) {
@@ -24,7 +24,7 @@ void blank_row(int row, std::uint8_t attribute) {
 }
 
 void scroll_up() {
-  std::uint8_t* screen = pc_state().screen;
+  std::uint8_t* screen = pc_state().screen.cells.data();
   constexpr int row_bytes = 2 * screen_columns;
   std::memmove(screen, screen + row_bytes, screen_bytes - row_bytes);
   blank_row(screen_rows, pc_state().console.attribute);
@@ -75,7 +75,7 @@ bool rect_valid(int l, int t, int r, int b) {
 
 }  // namespace
 
-std::uint8_t* screen_memory() { return pc_state().screen; }
+std::uint8_t* screen_memory() { return pc_state().screen.cells.data(); }
 
 // The screen keeps its content: until the first transition covers it, the
 // show stands over whatever was there.
@@ -144,7 +144,7 @@ void put_rect(int l, int t, int r, int b, const std::uint8_t* buffer) {
   }
 }
 
-void set_blink_mode(int flag) { pc_state().blink_mode = flag ? 1 : 0; }
+void set_blink_mode(int flag) { pc_state().screen.blink_mode = flag ? 1 : 0; }
 
 // Before the show and after it the program's output is the process's own;
 // during the show it lands on the console, and is kept so the shell

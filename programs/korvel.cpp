@@ -4,9 +4,10 @@
 
 #include "console/console_link.h"
 #include "export/live_recorder.h"
+#include "markdown/deck_folder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
-#include "show/options.h"
+#include "programs/korvel_options.h"
 #include "show/program.h"
 
 namespace {
@@ -33,19 +34,25 @@ void hang_console_on_host() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  korvel::ProgramOptions options;
-  options.program_name = "korvel";
+  korvel::KorvelOptions options;
+  std::string error;
   int status = 0;
-  if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::terminal, options, &status)) {
+  const korvel::ParseResult parsed = korvel::parse_korvel_options(argc, argv, options, &error);
+  if (!korvel::answer_parse(parsed, korvel::korvel_usage(), "korvel", error, &status)) {
     return status;
   }
-  std::string error;
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, "korvel")) {
+    return korvel::exit_usage;
+  }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
     std::fprintf(stderr, "korvel: cannot record: %s\n", error.c_str());
     return korvel::exit_usage;
   }
   if (!options.record.empty()) hang_recorder_on_host();
   if (!korvel::terminal_host_open({options.colors, options.charset, options.mouse})) {
+    korvel::record_abandon();
     std::fprintf(stderr,
                  "korvel: /dev/tty: no terminal to show the slides on;\n"
                  "korvel-headless runs a show without one\n");
@@ -54,18 +61,20 @@ int main(int argc, char** argv) {
   korvel::record_colors(korvel::terminal_host_colors());
   const std::string refusal = korvel::terminal_host_refusal();
   if (!refusal.empty() && !options.force) {
+    korvel::record_abandon();
     std::fprintf(stderr, "korvel: %s (--force shows anyway)\n", refusal.c_str());
     return korvel::exit_usage;
   }
   if (!options.console.empty()) {
     if (!korvel::console_link_open_named(options.console, &error)) {
+      korvel::record_abandon();
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
       return korvel::exit_usage;
     }
     hang_console_on_host();
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
-  status = korvel::run_program(options);
+  status = korvel::run_program(options.show);
   const std::string trouble = korvel::printer_trouble();
   if (!trouble.empty()) std::fprintf(stderr, "korvel: %s\n", trouble.c_str());
   korvel::printer_close();

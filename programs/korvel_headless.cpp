@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "markdown/deck_folder.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
-#include "platform/terminal/codec/cp437.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/export_run.h"
+#include "programs/headless/headless_options.h"
 #include "programs/headless/script_file.h"
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
-#include "show/options.h"
+#include "screen/cp437.h"
 #include "show/program.h"
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void say_why_not(korvel::ScriptFileResult read, const std::string& path, const s
 }
 
 // Schedules the script and the end of the run. False after saying why not.
-bool schedule_run(const korvel::ProgramOptions& options) {
+bool schedule_run(const korvel::HeadlessOptions& options) {
   std::int64_t end_ms = options.export_kind.empty() ? default_limit_ms : export_limit_ms;
   if (!options.script.empty()) {
     std::string error;
@@ -84,14 +85,14 @@ void print_interpreter_runs() {
 }
 
 // The virtual machine starts no printer command: a printer here is a file.
-bool printer_is_a_file(const korvel::ProgramOptions& options) {
+bool printer_is_a_file(const korvel::HeadlessOptions& options) {
   if (!options.has_printer || options.printer[0] != '|') return true;
   std::fprintf(stderr, "%s: --printer takes a file here; it starts no printer command\n", program);
   return false;
 }
 
 // What the run leaves for after it: snapshot images and the export.
-bool write_outputs(const korvel::ProgramOptions& options) {
+bool write_outputs(const korvel::HeadlessOptions& options) {
   std::string error = korvel::snapshot_write_error();
   const auto& snapshots = korvel::virtual_snapshots();
   bool ok = error.empty() && korvel::write_snapshot_images(options, snapshots, error);
@@ -107,13 +108,19 @@ bool write_outputs(const korvel::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  korvel::ProgramOptions options;
-  options.program_name = program;
+  korvel::HeadlessOptions options;
+  options.show.program_name = program;
+  std::string error;
   int status = 0;
-  if (!korvel::parse_or_answer(argc, argv, korvel::ProgramKind::headless, options, &status)) {
+  const korvel::ParseResult parsed = korvel::parse_headless_options(argc, argv, options, &error);
+  if (!korvel::answer_parse(parsed, korvel::headless_usage(), program, error, &status)) {
     return status;
   }
-  std::string error;
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, program)) {
+    return korvel::exit_usage;
+  }
   if (!korvel::check_export_options(options, error)) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, error.c_str(),
                  program);
@@ -131,7 +138,7 @@ int main(int argc, char** argv) {
     return korvel::exit_usage;
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : "/dev/null");
-  status = korvel::run_program(options);
+  status = korvel::run_program(options.show);
   korvel::printer_close();
   // An export's run ends with the banner like any show; only a failed one
   // has something to say.

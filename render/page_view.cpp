@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "render/attr_state.h"
 #include "render/drawn_lines.h"
+#include "render/page_number.h"
 #include "render/render_line.h"
 #include "slides/slide_text.h"
 
@@ -17,8 +18,8 @@ namespace {
 constexpr int label_capacity = 16;
 
 int page_label(char (&label)[label_capacity], std::int32_t top, std::int32_t page_lines) {
-  std::int32_t page = (top + page_lines - 1) / page_lines + 1;
-  return std::snprintf(label, sizeof label, "- %ld -", static_cast<long>(page));
+  return std::snprintf(label, sizeof label, "- %ld -",
+                       static_cast<long>(page_number(top, page_lines)));
 }
 
 // The label centred in line_width characters, the odd space on its right;

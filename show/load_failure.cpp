@@ -1,6 +1,6 @@
 #include "show/load_failure.h"
 
-#include "show/shown_safely.h"
+#include "text/shown_safely.h"
 
 namespace korvel {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/pc.h"
 #include "show/collect.h"
 #include "show/load_failure.h"
-#include "show/shown_safely.h"
 #include "show/slide_sequence.h"
+#include "text/shown_safely.h"
 #include "transitions/random.h"
 #include "viewer/viewer_state.h"
 
@@ -67,7 +67,7 @@ void print_exit_banner(std::uint8_t attribute) {
 // The patterns of the command line, or the one typed at the prompt. Returns
 // exit_shown, exit_usage when the typed word is too long, or the status of a
 // signal that came while the user was typing.
-int take_patterns(const ProgramOptions& options, std::vector<std::string>* patterns) {
+int take_patterns(const ShowStart& options, std::vector<std::string>* patterns) {
   *patterns = options.patterns;
   if (!patterns->empty()) return exit_shown;
   prompt_for_pattern();
@@ -137,7 +137,7 @@ int collect_show_list(const char* program_name, const std::vector<std::string>& 
   return exit_shown;
 }
 
-int run_program(const ProgramOptions& options) {
+int run_program(const ShowStart& options) {
   seed_random(options.has_seed ? options.seed : (time_of_day_seconds() & 0xFFFF));
   std::vector<std::string> patterns;
   int status = take_patterns(options, &patterns);

@@ -1,10 +1,11 @@
-// The program from its options to its exit status; both mains end here.
+// The show from the patterns to its exit status; both programs end here.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "show/options.h"
 #include "show/show_list.h"
 
 namespace korvel {
@@ -14,6 +15,17 @@ inline constexpr int exit_usage = 2;
 inline constexpr int exit_no_files = 4;
 
 inline constexpr int max_typed_length = 79;
+
+// What a program asks of the show: the patterns of its command line and
+// the seed of the transitions.
+struct ShowStart {
+  const char* program_name = "korvel";
+  std::vector<std::string> patterns;
+  bool has_seed = false;
+  std::uint32_t seed = 0;
+  // Where the typed pattern is read from when none is given.
+  std::FILE* input = stdin;
+};
 
 // The exit banner exactly as the console prints it.
 std::string exit_banner_text();
@@ -30,6 +42,6 @@ int collect_show_list(const char* program_name, const std::vector<std::string>& 
 
 // Seeds, takes the patterns (asking for one when there is none), collects the
 // slides, runs the show and ends it. Returns the exit status.
-int run_program(const ProgramOptions& options);
+int run_program(const ShowStart& start);
 
 }  // namespace korvel

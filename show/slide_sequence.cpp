@@ -60,7 +60,7 @@ void run_show(const ShowList& list) {
     note_slide(current, list.count, list.entries[current].c_str());
     note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
     apply_blink_mode(slide_text.header);
-    play_transition(background_image.bytes);
+    play_transition(background_image.cells.data());
     KeyCode result = run_viewer();
     current = next_slide_index(current, result, list.count);
     release_slide_text();

@@ -9,7 +9,7 @@ BackgroundImage background_image;
 
 int parse_background(const std::uint8_t* bytes, std::size_t size, BackgroundImage& image) {
   if (size < background_file_size) return 0;
-  std::memcpy(image.bytes, bytes + background_header_size, sizeof image.bytes);
+  std::memcpy(image.cells.data(), bytes + background_header_size, sizeof image.cells);
   return 1;
 }
 

@@ -18,9 +18,9 @@ inline constexpr std::size_t background_file_size = background_header_size + scr
 inline constexpr std::uint8_t bsave_header[background_header_size] = {0xFD, 0x00, 0xB8, 0x00,
                                                                       0x00, 0xA0, 0x0F};
 
-struct BackgroundImage {
-  std::uint8_t bytes[screen_bytes];
-};
+// A background is a screen's cells; its blink mode is not in the file (the
+// slide's text picks how bit 7 shows) and stays as it was.
+using BackgroundImage = Screen;
 
 // The one image of the running show: the slide sequence loads it, the
 // transitions, the shell and the blank screen put it on the screen.

@@ -2,18 +2,18 @@
 // attribute, the layout a .DEB file stores after its 7-byte header.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "screen/screen.h"
 
 namespace korvel::deck {
 
 inline constexpr int columns = 80;
 inline constexpr int rows = 25;
 
-struct Canvas {
-  std::array<std::uint8_t, 2 * columns * rows> cells{};
-};
+// The screen value every tool holds; its blink mode is not stored in a .DEB.
+using Canvas = Screen;
 
 // Corners counted from 1, both inclusive.
 struct Rect {

@@ -10,13 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The libraries the programs link, the compiler and the build tools.
-show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev libfreetype-dev fonts-pc)
+show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
+  fonts-pc libmd4c-dev libyaml-dev figlet toilet-fonts unicode-data)
 # What the tests judge with: GoogleTest, libvterm, tmux, ansilove, the manual page
 # checkers, the completion, the browser audience's server and the browser checks.
-tests=(libgtest-dev libvterm-dev tmux ansilove man-db mandoc bash-completion websocketd chromium nodejs)
+tests=(libgtest-dev libvterm-dev tmux ansilove man-db mandoc bash-completion websocketd chromium nodejs
+  python3-skimage)
 # CI's further builds: benchmarks, clang's fuzzer and sanitizer runtime, the Debian
 # package and its checker, the layout check.
-ci=(libbenchmark-dev clang libclang-rt-14-dev debhelper dpkg-dev lintian clang-format)
+ci=(libbenchmark-dev chafa clang libclang-rt-14-dev debhelper dpkg-dev lintian clang-format)
 
 case ${1:-} in
   show) wanted=("${show[@]}") ;;

@@ -87,7 +87,7 @@ bool import_picture(const std::string& path, Canvas& canvas, korvel::art::Sauce&
                  image.error.c_str());
     return false;
   }
-  canvas.cells = korvel::art::screen_from_canvas(image.canvas, 0);
+  canvas = korvel::art::screen_from_canvas(image.canvas, 0);
   sauce = image.sauce;
   return true;
 }
@@ -120,7 +120,7 @@ bool make_slide(const SlidePlan& slide, const std::string& sources, const std::s
       !import_picture(sources + "/" + slide.name + ".ans", picture, sauce))
     return false;
   return write_file(base + ".DET", text) &&
-         write_file(base + ".DEB", background_file(picture.cells, sauce));
+         write_file(base + ".DEB", background_file(picture, sauce));
 }
 
 // The slides as the show would take them from the folder, checked as

@@ -17,7 +17,7 @@ void blank_screen() {
     idle_until_input();
     if (poll_input() == keys::f7 || stop_requested() != 0) break;
   }
-  play_transition(background_image.bytes);
+  play_transition(background_image.cells.data());
 }
 
 }  // namespace korvel

@@ -25,7 +25,7 @@ void run_shell() {
   if (run_command_interpreter() == 0) standard_output(shell_failed);
   hide_cursor();
   set_console_wrap(0);
-  play_transition(background_image.bytes);
+  play_transition(background_image.cells.data());
 }
 
 }  // namespace korvel

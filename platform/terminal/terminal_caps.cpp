@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/tty.h"
 
@@ -23,6 +24,16 @@ void read_terminal_caps(TerminalHostState& h) {
     h.caps.glyphs = ascii_glyph_caps(h.terminfo.acs_on.c_str(), h.terminfo.acs_off.c_str(),
                                      h.terminfo.acs_pairs.c_str());
   }
+}
+
+ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term) {
+  if (requested != ColorDepth::automatic) return requested;
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColorDepth::truecolor;
+  }
+  if (term != nullptr && std::strstr(term, "256color") != nullptr) return ColorDepth::palette256;
+  return ColorDepth::basic16;
 }
 
 std::string terminal_host_refusal() { return terminal_host().refusal; }

@@ -30,14 +30,14 @@ std::int64_t next_blink_change(std::int64_t now_us) {
 }
 
 void frame_from_state(const PcState& s, std::int64_t now_us, PcFrame& f) {
-  std::memcpy(f.screen, s.screen, sizeof f.screen);
+  f.screen.cells = s.screen.cells;
   f.cursor_column = s.console.cursor_column;
   f.cursor_row = s.console.cursor_row;
   f.cursor_visible = s.console.cursor_visible;
-  f.blink_mode = s.blink_mode == 0 ? 0 : 1;
+  f.screen.blink_mode = s.screen.blink_mode == 0 ? 0 : 1;
   // In bright-background mode the phase changes nothing, so it is left out
   // of the comparison with the last frame.
-  f.blink_on = f.blink_mode == 0 || blink_phase_on(now_us);
+  f.blink_on = f.screen.blink_mode == 0 || blink_phase_on(now_us);
   f.bells = s.bells_pending;
 }
 
@@ -52,7 +52,7 @@ void present_now(const PcState& s) {
   // Without blinking glyphs the phase shows nowhere: an idle screen must not
   // be framed again at every phase.
   if (h.last_frame_valid && !h.blinking &&
-      std::memcmp(next.screen, h.last_frame.screen, sizeof next.screen) == 0) {
+      std::memcmp(next.screen.cells.data(), h.last_frame.screen.cells.data(), screen_bytes) == 0) {
     next.blink_on = h.last_frame.blink_on;
   }
   if (h.last_frame_valid && next == h.last_frame) return;

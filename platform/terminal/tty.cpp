@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "platform/pc_state.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"
 
 namespace korvel {
 namespace {

@@ -71,6 +71,10 @@ TerminalHostState& terminal_host();
 // The terminfo entry, the refusal and the glyph set, from the environment
 // and the options already in h.
 void read_terminal_caps(TerminalHostState& h);
+// The depth to draw in: an explicit request wins; otherwise 24-bit when
+// COLORTERM says truecolor or 24bit, 256 when TERM mentions 256color, else 16.
+// Either text may be null (the variable is not set).
+ColorDepth choose_color_depth(ColorDepth requested, const char* colorterm, const char* term);
 void reset_terminal_host();
 
 std::int64_t monotonic_now_us();

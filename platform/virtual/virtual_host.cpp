@@ -81,8 +81,7 @@ void take_snapshots_before(std::int64_t limit_us) {
     VirtualSnapshot shot{};
     shot.at_us = due[next].at_us;
     shot.name = std::move(due[next].name);
-    std::memcpy(shot.screen, pc_state().screen, screen_bytes);
-    shot.blink_mode = pc_state().blink_mode;
+    shot.screen = pc_state().screen;
     keep_snapshot(shot);
   }
   if (next == due.size()) {

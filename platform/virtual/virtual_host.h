@@ -24,8 +24,7 @@ inline constexpr std::int64_t virtual_poll_step_us = 1000;
 struct VirtualSnapshot {
   std::int64_t at_us;  // virtual time since the run began
   std::string name;
-  std::uint8_t screen[screen_bytes];
-  int blink_mode;
+  Screen screen;
 };
 
 // Back to a fresh machine: the clock at the given time of day (microseconds

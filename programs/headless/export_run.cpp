@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "export/asciicast.h"
 #include "export/font_file.h"
@@ -19,14 +20,6 @@ namespace {
 bool wants(const std::string& formats, const char* kind) {
   const std::string list = "," + formats + ",";
   return list.find("," + std::string(kind) + ",") != std::string::npos;
-}
-
-ExportScreen export_screen(const VirtualSnapshot& snapshot) {
-  ExportScreen screen;
-  std::memcpy(screen.cells, snapshot.screen, screen_bytes);
-  screen.blink_mode = snapshot.blink_mode;
-  screen.blink_on = true;  // the phase in which blinking glyphs are seen
-  return screen;
 }
 
 // The glyphs are drawn once per run, and only when an image needs them.
@@ -47,7 +40,7 @@ bool write_png_file(const std::string& path, const VirtualSnapshot& snapshot, in
   const GlyphSet* glyphs = nullptr;
   if (!glyphs_ready(glyphs, error)) return false;
   std::string bytes;
-  if (!encode_png(draw_screen(export_screen(snapshot), *glyphs, font_width), bytes, error)) {
+  if (!encode_png(draw_screen(snapshot.screen, *glyphs, font_width), bytes, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -60,12 +53,12 @@ bool write_html_file(const std::string& path, const std::string& title,
   if (!read_font_file(default_vga_font, font, error)) return false;
   std::vector<NamedScreen> screens;
   for (const VirtualSnapshot& snapshot : snapshots) {
-    screens.push_back({snapshot.name, export_screen(snapshot)});
+    screens.push_back({snapshot.name, snapshot.screen});
   }
   return write_snapshot_file(path, html_page(title, screens, font), error);
 }
 
-bool write_png_folder(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,
+bool write_png_folder(const HeadlessOptions& options, const std::vector<VirtualSnapshot>& snapshots,
                       std::string& error) {
   if (!make_snapshot_folder(options.output, error)) return false;
   for (const VirtualSnapshot& snapshot : snapshots) {
@@ -75,7 +68,13 @@ bool write_png_folder(const ProgramOptions& options, const std::vector<VirtualSn
   return true;
 }
 
-bool write_cast_file(const ProgramOptions& options, std::string& error) {
+bool write_html_export(const HeadlessOptions& options,
+                       const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+  return write_html_file(options.output, "KORVEL", snapshots, error);
+}
+
+bool write_cast_file(const HeadlessOptions& options, const std::vector<VirtualSnapshot>&,
+                     std::string& error) {
   CastHeader header;
   header.term = "xterm-256color";
   header.title = "KORVEL";
@@ -84,27 +83,43 @@ bool write_cast_file(const ProgramOptions& options, std::string& error) {
 
 }  // namespace
 
-bool check_export_options(const ProgramOptions& options, std::string& error) {
+const ExportKind export_kinds[] = {
+    {"png", "a folder of images", false, true, write_png_folder},
+    {"html", "one page", false, false, write_html_export},
+    {"cast", "an asciicast recording", true, false, write_cast_file},
+};
+const std::size_t export_kind_count = std::size(export_kinds);
+
+const ExportKind* find_export_kind(const std::string& name) {
+  for (const ExportKind& kind : export_kinds) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
+}
+
+bool check_export_options(const HeadlessOptions& options, std::string& error) {
   const bool exporting = !options.export_kind.empty();
   if (exporting && options.output.empty()) error = "--export needs --output PATH";
   if (!exporting && !options.output.empty()) error = "--output goes with --export";
   if (exporting && !options.script.empty())
     error = "--export walks the show by itself: no --script";
   if (options.all_pages && !exporting) error = "--pages goes with --export";
-  if (options.font_width == 9 && options.export_kind != "png" &&
+  const ExportKind* kind = find_export_kind(options.export_kind);
+  if (options.font_width == 9 && !(kind != nullptr && kind->draws_images) &&
       !wants(options.snapshot_formats, "png")) {
     error = "--font-width 9 is for png images";
   }
   return error.empty();
 }
 
-void prepare_export(const ProgramOptions& options) {
+void prepare_export(const HeadlessOptions& options) {
   if (options.export_kind.empty()) return;
   walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
-  if (options.export_kind == "cast") walk_record_terminal();
+  const ExportKind* kind = find_export_kind(options.export_kind);
+  if (kind != nullptr && kind->records_terminal) walk_record_terminal();
 }
 
-bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
+bool prepare_snapshots(const HeadlessOptions& options, std::string& error) {
   if (options.snapshots.empty()) return true;
   if (!make_snapshot_folder(options.snapshots, error)) return false;
   const std::string& kinds = options.snapshot_formats;
@@ -115,7 +130,7 @@ bool prepare_snapshots(const ProgramOptions& options, std::string& error) {
   return true;
 }
 
-bool write_snapshot_images(const ProgramOptions& options,
+bool write_snapshot_images(const HeadlessOptions& options,
                            const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
   if (options.snapshots.empty()) return true;
   const std::string& kinds = options.snapshot_formats;
@@ -129,13 +144,10 @@ bool write_snapshot_images(const ProgramOptions& options,
   return true;
 }
 
-bool write_export(const ProgramOptions& options, const std::vector<VirtualSnapshot>& snapshots,
+bool write_export(const HeadlessOptions& options, const std::vector<VirtualSnapshot>& snapshots,
                   std::string& error) {
-  if (options.export_kind == "png") return write_png_folder(options, snapshots, error);
-  if (options.export_kind == "html")
-    return write_html_file(options.output, "KORVEL", snapshots, error);
-  if (options.export_kind == "cast") return write_cast_file(options, error);
-  return true;
+  const ExportKind* kind = find_export_kind(options.export_kind);
+  return kind == nullptr || kind->write(options, snapshots, error);
 }
 
 }  // namespace korvel

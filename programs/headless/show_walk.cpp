@@ -113,8 +113,8 @@ void note_present() {
   const PcState& s = pc_state();
   if (!walk.recording || !s.show_started || s.released) return;
   PcFrame next;
-  std::memcpy(next.screen, s.screen, sizeof next.screen);
-  next.blink_mode = s.blink_mode == 0 ? 0 : 1;
+  next.screen.cells = s.screen.cells;
+  next.screen.blink_mode = s.screen.blink_mode == 0 ? 0 : 1;
   if (walk.view.known && next == walk.last) return;
   // The modes the terminal host sets when it takes a terminal, which the
   // presenter's frames count on: no autowrap, line feed straight down.

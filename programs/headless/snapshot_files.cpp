@@ -1,68 +1,28 @@
 #include "programs/headless/snapshot_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/codec/cp437.h"
+#include "platform/pc.h"
+#include "screen/cp437.h"
 
 namespace korvel {
 
 namespace {
 
 // A snapshot folder may hold what someone else planted: a symbolic link is
-// never followed, a new name is made afresh (O_EXCL), and an old one is only
-// rewritten when it is a plain file.
-int open_snapshot(const std::string& path) {
-  constexpr int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-  int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
-  if (fd >= 0 || errno != EEXIST) return fd;
-  fd = open(path.c_str(), flags);
-  struct stat info {};
-  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  if (fd >= 0 && ftruncate(fd, 0) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::string refusal(const std::string& path) {
-  if (errno == ELOOP) return path + ": is a symbolic link; snapshots are never written through one";
-  if (errno == EINVAL) return path + ": is not a plain file";
-  return path + ": " + std::strerror(errno);
-}
-
+// never followed, and an old name is only replaced when it is a plain file.
+// A file is written whole beside its name and renamed into place, so a full
+// disk leaves no part of one.
 bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
-  const int fd = open_snapshot(path);
-  if (fd < 0) {
-    error = refusal(path);
-    return false;
-  }
-  bool ok = true;
-  const char* bytes = static_cast<const char*>(data);
-  while (ok && size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-    }
-  }
-  if (!ok) error = path + ": " + std::strerror(errno);
-  if (fd >= 0 && close(fd) != 0 && ok) {
-    error = path + ": " + std::strerror(errno);
-    ok = false;
-  }
-  return ok;
+  std::string why;
+  if (replace_file(path, std::string_view(static_cast<const char*>(data), size), {}, why))
+    return true;
+  error = path + ": " + why;
+  return false;
 }
 
 }  // namespace
@@ -71,11 +31,11 @@ bool write_snapshot_file(const std::string& path, const std::string& bytes, std:
   return write_file(path, bytes.data(), bytes.size(), error);
 }
 
-std::string screen_text(const std::uint8_t* screen) {
+std::string screen_text(const Screen& screen) {
   std::string text;
   for (int row = 0; row < screen_rows; ++row) {
     for (int column = 0; column < screen_columns; ++column) {
-      text += cp437_utf8(screen[2 * (row * screen_columns + column)]);
+      text += cp437_utf8(screen.cells[2 * (row * screen_columns + column)]);
     }
     text += '\n';
   }
@@ -94,8 +54,8 @@ bool write_snapshot_files(const std::string& directory, const VirtualSnapshot& s
                           SnapshotKinds kinds, std::string& error) {
   const std::string base = directory + "/" + snapshot.name;
   if (kinds.cells) {
-    const char* mode = blink_mode_line(snapshot.blink_mode);
-    if (!write_file(base + ".cells", snapshot.screen, screen_bytes, error) ||
+    const char* mode = blink_mode_line(snapshot.screen.blink_mode);
+    if (!write_file(base + ".cells", snapshot.screen.cells.data(), screen_bytes, error) ||
         !write_file(base + ".mode", mode, std::strlen(mode), error))
       return false;
   }

@@ -19,7 +19,7 @@ struct SnapshotKinds {
 };
 
 // The character bytes of the screen as 25 lines of CP437 glyphs in UTF-8.
-std::string screen_text(const std::uint8_t* screen);
+std::string screen_text(const Screen& screen);
 
 // The line of NAME.mode for a blink mode (1 blinks, 0 bright backgrounds).
 const char* blink_mode_line(int blink_mode);

@@ -132,15 +132,16 @@ TEST_F(AnsiloveTest, TheDeckToolsExportsDrawAsTheSlide) {
     ASSERT_EQ(run.status, 0) << path << ": " << run.err;
     slides.push_back(slide);
   }
-  art::Screen every = art::screen_from_canvas(every_byte_value(), 0);
-  slides.push_back(write_file(scratch / "EVERY.DEB", std::string(std::begin(korvel::bsave_header),
-                                                                 std::end(korvel::bsave_header)) +
-                                                         std::string(every.begin(), every.end())));
+  korvel::Screen every = art::screen_from_canvas(every_byte_value(), 0);
+  slides.push_back(
+      write_file(scratch / "EVERY.DEB",
+                 std::string(std::begin(korvel::bsave_header), std::end(korvel::bsave_header)) +
+                     std::string(every.cells.begin(), every.cells.end())));
   for (const std::string& slide : slides) {
     std::string deb = read_file(slide);
     ASSERT_GE(deb.size(), 4007u) << slide;  // the art's SAUCE record may follow
-    art::Screen screen;
-    std::copy(deb.begin() + 7, deb.begin() + 4007, screen.begin());
+    korvel::Screen screen;
+    std::copy(deb.begin() + 7, deb.begin() + 4007, screen.cells.begin());
     art::ArtImage want;
     want.canvas = art::canvas_from_screen(screen);
     for (const char* extension : {".bin", ".xb"}) {

@@ -136,13 +136,13 @@ TEST(RoundTrip, AnsKeepsEveryCellButFiveStandIns) {
   ArtImage image = import_art(write_ans(canvas, Sauce{}, stand_ins), ".ans");
   EXPECT_EQ(stand_ins, 5 * 8);  // 2000 cells hold each character 7 or 8 times
   Screen want = screen_from_canvas(canvas, 0), got = screen_from_canvas(image.canvas, 0);
-  for (std::size_t i = 0; i < want.size(); i += 2) {
-    std::uint8_t character = want[i];
+  for (std::size_t i = 0; i < want.cells.size(); i += 2) {
+    std::uint8_t character = want.cells[i];
     for (const StandIn& stand_in : ans_stand_ins) {
-      if (stand_in.character == want[i]) character = stand_in.written_as;
+      if (stand_in.character == want.cells[i]) character = stand_in.written_as;
     }
-    ASSERT_EQ(got[i], character) << "cell " << i / 2;
-    ASSERT_EQ(got[i + 1], want[i + 1]) << "cell " << i / 2;
+    ASSERT_EQ(got.cells[i], character) << "cell " << i / 2;
+    ASSERT_EQ(got.cells[i + 1], want.cells[i + 1]) << "cell " << i / 2;
   }
 }
 
@@ -156,6 +156,45 @@ TEST(Readers, BinWidthFromTheRecord) {
   ArtImage bare = import_art(pairs, ".bin");
   EXPECT_EQ(bare.canvas.width, 160);
   EXPECT_FALSE(bare.warnings.empty());
+}
+
+// The width a .BIN's record gives, at the edges of what it can say: the
+// width field wins over the file type's half width, 1024 columns is the
+// most, and a record that gives none is read as 160 columns with a warning.
+TEST(Readers, BinWidthAtTheEdgesOfTheRecord) {
+  const struct {
+    const char* name;
+    std::uint16_t width_field;
+    std::uint8_t file_type;
+    int width;  // 0: refused
+    bool warned;
+  } cases[] = {
+      {"the most columns", 1024, 0, 1024, false},
+      {"one column more", 1025, 0, 0, false},
+      {"the width field over the half width", 81, 40, 81, false},
+      {"one column", 1, 0, 1, false},
+      {"the widest half width", 0, 255, 510, false},
+      {"the narrowest half width", 0, 1, 2, false},
+      {"a record of no width", 0, 0, 160, true},
+  };
+  const std::string pairs(2 * 1030, 'x');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sauce sauce;
+    sauce.present = true;
+    sauce.data_type = sauce_binary_text;
+    sauce.file_type = c.file_type;
+    sauce.tinfo[0] = c.width_field;
+    const ArtImage image = import_art(pairs + sauce_bytes(sauce), ".bin");
+    if (c.width == 0) {
+      EXPECT_NE(image.error.find("more than 1024"), std::string::npos) << image.error;
+      continue;
+    }
+    EXPECT_EQ(image.error, "");
+    EXPECT_EQ(image.canvas.width, c.width);
+    EXPECT_EQ(image.canvas.height, (1030 + c.width - 1) / c.width);
+    EXPECT_EQ(!image.warnings.empty(), c.warned);
+  }
 }
 
 TEST(Readers, XbinReportsWhatTheSlideCannotKeep) {
@@ -222,12 +261,12 @@ TEST(Screen, TakesTwentyFiveRowsFromTheFirstAndCutsAt80Columns) {
   for (int row = 0; row < 40; ++row)
     put_cell(canvas, 0, row, {static_cast<std::uint8_t>('A' + row % 26), 0x1F});
   Screen screen = screen_from_canvas(canvas, 10);
-  EXPECT_EQ(screen[0], 'K');
-  EXPECT_EQ(screen[2 * 80 * 24], 'A' + 34 % 26);
-  EXPECT_EQ(screen[2 * 79], ' ');
-  EXPECT_EQ(screen[2 * 79 + 1], 0x07);
+  EXPECT_EQ(screen.cells[0], 'K');
+  EXPECT_EQ(screen.cells[2 * 80 * 24], 'A' + 34 % 26);
+  EXPECT_EQ(screen.cells[2 * 79], ' ');
+  EXPECT_EQ(screen.cells[2 * 79 + 1], 0x07);
   Screen past_the_end = screen_from_canvas(canvas, 30);
-  EXPECT_EQ(past_the_end[2 * 80 * 10], ' ');  // row 41 does not exist
+  EXPECT_EQ(past_the_end.cells[2 * 80 * 10], ' ');  // row 41 does not exist
 }
 
 }  // namespace

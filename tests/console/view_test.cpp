@@ -4,6 +4,9 @@
 #include <string>
 
 #include "console/console_view.h"
+#include "platform/pc_state.h"
+#include "render/page_view.h"
+#include "tests/render/screen_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace korvel {
@@ -24,6 +27,44 @@ TEST(ConsoleView, PagesCountAsTheShowsPageLabel) {
   for (const auto& c : cases) {
     EXPECT_EQ(page_number(c.top, c.page_lines), c.page) << c.top << "/" << c.page_lines;
     EXPECT_EQ(page_total(c.line_count, c.page_lines), c.total) << c.line_count;
+  }
+}
+
+// The page the show's label names under the window is the page the console
+// names, through the whole way: the page drawn, where the machine says the
+// show stands, the page line sent, the console's screen.
+TEST(ConsoleView, PageIsTheOneTheShowsLabelNames) {
+  const struct {
+    int page_lines, line_count, top;
+  } cases[] = {
+      {5, 50, 0},   {5, 50, 5}, {5, 50, 1},  {5, 50, 4},   {5, 50, 45},      {7, 31, 24},
+      {10, 31, 21}, {1, 3, 2},  {20, 20, 0}, {3, 100, 97}, {24, 3999, 3975},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.top) + "/" + std::to_string(c.page_lines));
+    reset_render_world();
+    reset_pc_state();
+    std::string bytes = std::to_string(c.page_lines) + ",40,1,1,23,0,0\n";
+    for (int i = 0; i < c.line_count; ++i) bytes += "L\n";
+    ASSERT_EQ(parse_slide_text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+              1);
+    start_text_view(slide_text.header);
+    show_page(static_cast<std::int16_t>(c.top));
+    std::string footer = screen_text(1, 1 + c.page_lines, 40);
+    const std::size_t from = footer.find("- "), to = footer.find(" -", from + 2);
+    ASSERT_NE(to, std::string::npos) << footer;
+    const std::string label_page = footer.substr(from + 2, to - from - 2);
+
+    const ShowPosition& at = pc_state().position;
+    ConsoleShow show;
+    apply_show_message(show, parse_show_message("hello 1 0"), 0);
+    apply_show_message(show, parse_show_message("slide 1 1 /A.DEB"), 0);
+    std::string sent = page_line(at.top_line, at.page_lines, at.line_count);
+    sent.pop_back();  // the line feed that ends it on the socket
+    apply_show_message(show, parse_show_message(sent), 0);
+    const std::string line = console_screen(show, 80, 12, 0, 0)[2];
+    EXPECT_EQ(line.substr(0, line.find(" of ")), "Page " + label_page) << line;
+    release_slide_text();
   }
 }
 

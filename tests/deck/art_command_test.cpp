@@ -1,7 +1,10 @@
 // korvel-deck import, export and text as an author runs them: the files they
 // write, what they tell, and their exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,63 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   EXPECT_EQ(kept.flags, nine_pixels_legacy);
 }
 
+// Every output of the tool is written beside its name and renamed into
+// place: a link planted where an output goes is refused, not followed, and
+// no output replaces the file it is made from, under any of its names.
+TEST(DeckOutputs, NeverWriteThroughALinkNorOverTheirInput) {
+  TempDir dir;
+  write_file(dir / "precious", "keep me");
+  write_file(dir / "art.ans", "\x1B[1;31mAB");
+  write_file(dir / "talk.txt", "5,40,3,5,31,0,0\nline\n\n");
+  write_file(dir / "S.DEB", every_byte_background());
+  write_file(dir / "S.DET", "5,40,3,5,31,0,0\r\nline\r\n\x1A");
+  ASSERT_EQ(symlink("precious", (dir / "link.DEB").c_str()), 0);
+  ASSERT_EQ(symlink("precious", (dir / "link.DET").c_str()), 0);
+  ASSERT_EQ(symlink("precious", (dir / "link.bin").c_str()), 0);
+  ASSERT_EQ(link((dir / "art.ans").c_str(), (dir / "same.DEB").c_str()), 0);
+  const RunCase cases[] = {
+      {"import onto a link",
+       {"import", "DIR/art.ans", "-o", "DIR/link.DEB"},
+       1,
+       "",
+       "link.DEB: is a symbolic link"},
+      {"text onto a link", {"text", "DIR/talk.txt", "DIR/link.DET"}, 1, "", "is a symbolic link"},
+      {"export onto a link", {"export", "DIR/S.DEB", "DIR/link.bin"}, 1, "", "is a symbolic link"},
+      {"import over its own art",
+       {"import", "DIR/art.ans", "-o", "DIR/art.ans"},
+       1,
+       "",
+       "is the input"},
+      {"import over its art under another name",
+       {"import", "DIR/art.ans", "-o", "DIR/same.DEB"},
+       1,
+       "",
+       "same.DEB: is the input"},
+      {"text over its source", {"text", "DIR/talk.txt", "DIR/talk.txt"}, 1, "", "is the input"},
+      {"import onto a folder",
+       {"import", "DIR/art.ans", "-o", "DIR/"},
+       1,
+       "",
+       "not a regular file"},
+  };
+  for (const RunCase& c : cases) expect_run(dir, c);
+  EXPECT_EQ(read_file(dir / "precious"), "keep me");
+  EXPECT_EQ(read_file(dir / "art.ans"), "\x1B[1;31mAB");
+  EXPECT_EQ(read_file(dir / "talk.txt"), "5,40,3,5,31,0,0\nline\n\n");
+  // A file replaced keeps its permissions, and nothing is left beside it.
+  write_file(dir / "out.DEB", "old");
+  ASSERT_EQ(chmod((dir / "out.DEB").c_str(), 0640), 0);
+  expect_run(
+      dir,
+      {"import over an old file", {"import", "DIR/art.ans", "-o", "DIR/out.DEB"}, 0, "wrote", ""});
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "out.DEB").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(read_file(dir / "out.DEB").size(), 4007u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+}
+
 TEST(DeckImport, WritesWhatBit7MeansIntoTheSlidesText) {
   TempDir dir;
   write_file(dir / "ice.bin", sauced(std::string(2 * 80, '\xC1'), art::sauce_binary_text, 40, 80,
@@ -276,8 +336,8 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   for (const RunCase& c : cases) expect_run(dir, c);
 
   const std::string deb = every_byte_background();
-  art::Screen screen;
-  std::copy(deb.begin() + 7, deb.end(), screen.begin());
+  korvel::Screen screen;
+  std::copy(deb.begin() + 7, deb.end(), screen.cells.begin());
   const art::Canvas want = art::canvas_from_screen(screen);
   for (const char* name : {"slide.bin", "slide.XB", "lone.bin"}) {
     std::string bytes = read_file(dir / name);

@@ -86,6 +86,8 @@ TEST(CheckSlide, AgreesWithTheShowOnEveryHeader) {
       {"line_width into range", text_with("2,100,3,1,31,0,0"), true, "brought into 0..80: 80"},
       {"label below row 25", text_with("2,40,24,5,31,0,0"), true, "falls below row 25"},
       {"label on row 25", text_with("2,40,23,5,31,0,0"), true, ""},
+      {"ending on column 80", text_with("2,40,3,41,31,0,0"), true, ""},
+      {"as wide as the screen", text_with("2,80,3,1,31,0,0"), true, ""},
       {"past column 80", text_with("2,40,3,42,31,0,0"), true, "passes column 80"},
       {"off the screen", text_with("2,40,0,5,31,0,0"), true, "starts off the screen"},
       {"attribute wider than a byte", text_with("2,40,3,5,287,0,0"), true, "low 8 bits: 31"},
@@ -243,18 +245,6 @@ TEST(CheckText, SaysWhereTheShowStopsReading) {
   ASSERT_EQ(findings.size(), 1u) << all(findings);
   EXPECT_EQ(findings[0].line, 4001);
   EXPECT_NE(findings[0].message.find("3999 lines at most"), std::string::npos);
-}
-
-TEST(Printable, NoControlByteReachesTheTerminal) {
-  EXPECT_EQ(printable("a\x1B]0;title\x07z"), "a\\e]0;title\\x07z");
-  EXPECT_EQ(printable("caf\xC3\xA9"), "caf\xC3\xA9");
-  EXPECT_EQ(printable("\xC2\x9B"
-                      "2J"),
-            "\\xC2\\x9B2J");  // C1 CSI in UTF-8
-  EXPECT_EQ(printable("\x9B"
-                      "2J\xFF"),
-            "\\x9B2J\\xFF");
-  EXPECT_EQ(printable(std::string(500, 'x'), 10), std::string(10, 'x') + "...");
 }
 
 }  // namespace

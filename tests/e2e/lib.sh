@@ -12,6 +12,12 @@
 set -u
 export LC_ALL=C.UTF-8
 
+# 77: ctest reports the test skipped, never passed.
+command -v tmux >/dev/null || {
+  echo "skipped: tmux is not installed (apt-get install tmux)"
+  exit 77
+}
+
 KORVEL=${1:?usage: test.sh PATH-TO-KORVEL}
 KORVEL=$(cd "$(dirname "$KORVEL")" && pwd)/$(basename "$KORVEL")
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvel-e2e.XXXXXX")

@@ -4,7 +4,8 @@
 
 #include "export/png_file.h"
 #include "export/vga_font.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/palette.h"  // the Rgb type; the colours are the tests' own
+#include "tests/support/vga_palette.h"
 
 namespace korvel {
 namespace {
@@ -21,14 +22,21 @@ const GlyphSet& vga_glyphs() {
   return glyphs;
 }
 
+// A VGA colour from the tests' own table, as the image holds it.
+Rgb vga(int colour) {
+  const int rgb = test::vga_rgb[colour];
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb)};
+}
+
 Rgb pixel_at(const RgbImage& image, int x, int y) {
   const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
   return {p[0], p[1], p[2]};
 }
 
 // One cell set on an otherwise black screen.
-ExportScreen screen_with(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  ExportScreen screen;
+Screen screen_with(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  Screen screen;
   screen.cells[2 * (row * 80 + column)] = character;
   screen.cells[2 * (row * 80 + column) + 1] = attribute;
   return screen;
@@ -65,12 +73,12 @@ TEST(ScreenImage, CellsLandOnTheirPixelsInTheVgaColours) {
   const RgbImage image = draw_screen(screen_with(24, 79, 0xDB, 0x1E), vga_glyphs(), 8);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
-  EXPECT_EQ(pixel_at(image, 632, 384), pc_colour_rgb(14));  // the block, in yellow
-  EXPECT_EQ(pixel_at(image, 639, 399), pc_colour_rgb(14));
-  EXPECT_EQ(pixel_at(image, 631, 399), pc_colour_rgb(0));  // the cell before it
-  EXPECT_EQ(pixel_at(image, 639, 383), pc_colour_rgb(0));  // the row above
+  EXPECT_EQ(pixel_at(image, 632, 384), vga(14));  // the block, in yellow
+  EXPECT_EQ(pixel_at(image, 639, 399), vga(14));
+  EXPECT_EQ(pixel_at(image, 631, 399), vga(0));  // the cell before it
+  EXPECT_EQ(pixel_at(image, 639, 383), vga(0));  // the row above
   const RgbImage blank = draw_screen(screen_with(0, 0, ' ', 0x4F), vga_glyphs(), 8);
-  EXPECT_EQ(pixel_at(blank, 3, 7), pc_colour_rgb(4));
+  EXPECT_EQ(pixel_at(blank, 3, 7), vga(4));
 }
 
 TEST(ScreenImage, NineDotCellsRepeatTheLastColumnOfLineDrawingOnly) {
@@ -84,8 +92,8 @@ TEST(ScreenImage, NineDotCellsRepeatTheLastColumnOfLineDrawingOnly) {
     ASSERT_EQ(image.width, 720);
     int lit_eighth = 0, lit_ninth = 0;
     for (int y = 0; y < 16; ++y) {
-      const bool eighth = pixel_at(image, 9 + 7, y) == pc_colour_rgb(15);
-      const bool ninth = pixel_at(image, 9 + 8, y) == pc_colour_rgb(15);
+      const bool eighth = pixel_at(image, 9 + 7, y) == vga(15);
+      const bool ninth = pixel_at(image, 9 + 8, y) == vga(15);
       lit_eighth += eighth;
       lit_ninth += ninth;
       if (c.ninth_lit) {
@@ -104,17 +112,16 @@ TEST(ScreenImage, BitSevenBlinksOrBrightensTheBackground) {
     Rgb glyph_pixel;
     Rgb background;
   } cases[] = {
-      {1, true, pc_colour_rgb(14), pc_colour_rgb(1)},
-      {1, false, pc_colour_rgb(1), pc_colour_rgb(1)},
-      {0, true, pc_colour_rgb(14), pc_colour_rgb(9)},
-      {0, false, pc_colour_rgb(14), pc_colour_rgb(9)},
+      {1, true, vga(14), vga(1)},
+      {1, false, vga(1), vga(1)},
+      {0, true, vga(14), vga(9)},
+      {0, false, vga(14), vga(9)},
   };
   for (const Case& c : cases) {
-    ExportScreen screen = screen_with(0, 0, 0xDB, 0x9E);
+    Screen screen = screen_with(0, 0, 0xDB, 0x9E);
     screen.cells[3] = 0x9E;  // the next cell, blank, shows the background
     screen.blink_mode = c.blink_mode;
-    screen.blink_on = c.blink_on;
-    const RgbImage image = draw_screen(screen, vga_glyphs(), 8);
+    const RgbImage image = draw_screen(screen, vga_glyphs(), 8, c.blink_on);
     EXPECT_EQ(pixel_at(image, 4, 8), c.glyph_pixel) << c.blink_mode << c.blink_on;
     EXPECT_EQ(pixel_at(image, 12, 8), c.background) << c.blink_mode << c.blink_on;
   }

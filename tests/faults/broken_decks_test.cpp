@@ -127,11 +127,11 @@ TEST_F(BrokenDeck, FifosAndDevicesAreNeverCollectedAndNeverBlock) {
 }
 
 // A folder that cannot be listed matches nothing; a background that cannot
-// be read is collected and ends the show when it is reached.
+// be read is collected and ends the show when it is reached. Permission bits
+// do not stop root, so under root the show runs as the user nobody.
 TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-  }
+  const std::string missing = korvel_test::unprivileged_run_missing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
   mkdir((dir / "closed").c_str(), 0755);
   write_slide(dir, "closed/A", 'A');
   mkdir((dir / "open").c_str(), 0755);
@@ -140,14 +140,16 @@ TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
   const mode_t closed_modes[] = {0000, 0300};  // no rights; search without listing
   for (mode_t mode : closed_modes) {
     ASSERT_EQ(chmod((dir / "closed").c_str(), mode), 0);
-    HeadlessRun run = run_headless(dir, {"--limit", "3000", dir / "closed/*"}, 10);
-    EXPECT_EQ(run.status, 4) << "mode " << mode;
+    HeadlessRun run =
+        korvel_test::run_headless_unprivileged(dir, {"--limit", "3000", dir / "closed/*"}, 10);
+    EXPECT_EQ(run.status, 4) << "mode " << mode << ": " << run.err;
     EXPECT_NE(run.out.find("Error: No file(s) found"), std::string::npos) << "mode " << mode;
   }
   ASSERT_EQ(chmod((dir / "open/B.DEB").c_str(), 0), 0);
   write_file(dir / "run.script", "at 1500 snap first\nat 2000 key F6\nat 9000 snap never\n");
-  HeadlessRun run = run_headless(dir, {"--script", dir / "run.script", "--limit", "10000",
-                                       "--snapshots", dir / "snaps", dir / "open/*"});
+  HeadlessRun run = korvel_test::run_headless_unprivileged(
+      dir, {"--script", dir / "run.script", "--limit", "10000", "--snapshots", dir / "snaps",
+            dir / "open/*"});
   expect_quiet_end(run, "unreadable background", dir / "open/B.DEB", "Permission denied");
   EXPECT_EQ(char_at(snapshot_cells(dir, "first"), 1, 1), 'A');
   EXPECT_FALSE(std::filesystem::exists(dir / "snaps/never.cells"));

@@ -66,7 +66,7 @@ TEST_F(OutsideInput, ControlBytesInMessagesAreShownAsTextAndLongValuesCut) {
     const char* shown;  // how the hostile part reads in the message
   };
   const Case cases[] = {
-      {{"--seed", hostile}, "\\e]0;PWNED\\x07\\e[2J\\x9b31m"},
+      {{"--seed", hostile}, "\\e]0;PWNED\\x07\\e[2J\\x9B31m"},
       {{"--limit=" + hostile}, "\\e]0;PWNED"},
       {{"--" + hostile}, "\\e]0;PWNED"},
       {{"--script", dir / "word.script", dir / "one"}, "\\e]0;PWNED\\x07"},

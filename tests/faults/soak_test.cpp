@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/printer.h"
-#include "programs/headless/script.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/script.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"
 
@@ -119,7 +119,7 @@ SoakResult run_for(const TempDir& dir, std::int64_t start_of_day_us, std::int64_
   korvel::printer_capture_to(printed);
   schedule_random_input(2 * us_per_s, length_us, seed);
   korvel::virtual_stop_at(length_us, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.seed = seed;
   options.patterns = {dir / "S*"};
@@ -128,9 +128,9 @@ SoakResult run_for(const TempDir& dir, std::int64_t start_of_day_us, std::int64_
   bool seen[deck_size] = {};
   for (const korvel::VirtualSnapshot& shot : korvel::virtual_snapshots()) {
     ++result.snapshots;
-    std::string problem = first_invalid_cell(shot.screen);
+    std::string problem = first_invalid_cell(shot.screen.cells.data());
     if (!problem.empty() && result.problem.empty()) result.problem = shot.name + ": " + problem;
-    std::uint8_t corner = shot.screen[0];
+    std::uint8_t corner = shot.screen.cells[0];
     if (corner >= fill_of(0) && corner < fill_of(deck_size)) seen[corner - fill_of(0)] = true;
   }
   for (bool s : seen) result.distinct_backgrounds += s ? 1 : 0;
@@ -175,7 +175,7 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
   reset_machine(23 * us_per_hour + 59 * 60 * us_per_s + 30 * us_per_s);
   for (int n = 1; n <= 60; ++n) korvel::virtual_snapshot_at(n * 5 * us_per_s, std::to_string(n));
   korvel::virtual_stop_at(301 * us_per_s, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.patterns = {dir / "S*"};
   ASSERT_EQ(korvel::run_program(options), 0);
@@ -185,8 +185,8 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
   int last = -1;
   for (const korvel::VirtualSnapshot& shot : korvel::virtual_snapshots()) {
     if (shot.at_us <= 35 * us_per_s) continue;
-    if (last >= 0 && shot.screen[0] != last) ++changes;
-    last = shot.screen[0];
+    if (last >= 0 && shot.screen.cells[0] != last) ++changes;
+    last = shot.screen.cells[0];
   }
   EXPECT_GE(changes, 4) << "the slides stopped moving on after midnight";
 }

@@ -6,10 +6,13 @@ build=${1:?usage: completion_test.sh BUILD_DIR SOURCE_DIR}
 source_dir=${2:?usage: completion_test.sh BUILD_DIR SOURCE_DIR}
 loader=/usr/share/bash-completion/bash_completion
 if [[ ! -r $loader ]]; then
-  echo "bash-completion is not installed: skipped"
-  exit 0
+  # 77: ctest reports the test skipped, never passed.
+  echo "skipped: bash-completion is not installed (apt-get install bash-completion)"
+  exit 77
 fi
 source "$loader"
+# The completion asks the programs themselves for their options.
+PATH="$build/programs:$build/console:$build/deck:$PATH"
 source "$source_dir/completion/korvel.bash"
 compopt() { :; }  # only meaningful inside a real completion
 failed=0
@@ -53,9 +56,21 @@ for command in $commands; do
       { echo "FAIL: korvel-deck $command: $option is not completed"; failed=1; }
   done
 done
-values=$(offered _korvel korvel-headless --export "" | tr '\n' ' ')
-[[ $values == "png html cast " ]] || { echo "FAIL: --export offers \"$values\""; failed=1; }
-values=$(offered _korvel korvel-headless --format cells,p | tr '\n' ' ')
-[[ $values == "cells,png " ]] || { echo "FAIL: --format cells,p offers \"$values\""; failed=1; }
+# The values offered after an option: program, option, what is typed, what
+# is offered (words split by spaces, in the usage's order).
+while IFS='|' read -r program option typed expected; do
+  values=$(offered _korvel "$program" "$option" "$typed" | paste -sd ' ' -)
+  [[ $values == "$expected" ]] ||
+    { echo "FAIL: $program $option $typed offers \"$values\", not \"$expected\""; failed=1; }
+done <<'EOF'
+korvel-headless|--export||png html cast
+korvel-headless|--format|cells,p|cells,png
+korvel-headless|--pages||first all
+korvel-headless|--font-width||8 9
+korvel-headless|--limit||
+korvel|--colors|2|24bit 256
+korvel|--charset||utf8 ascii
+korvel|--seed||
+EOF
 ((failed == 0)) && echo "ok: every option and command is completed"
 exit $failed

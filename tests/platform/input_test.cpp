@@ -203,7 +203,7 @@ TEST_F(Input, SnapshotsRecordTheScreenShownAtTheirTime) {
   const auto& shots = virtual_snapshots();
   ASSERT_EQ(shots.size(), 4u);
   const char seen[] = {'A', 'A', 'B', 'B'};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(shots[i].screen[0], seen[i]) << shots[i].name;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shots[i].screen.cells[0], seen[i]) << shots[i].name;
   EXPECT_EQ(shots[2].name, "boundary");
   EXPECT_EQ(shots[2].at_us, 10 * ms);
 }
@@ -213,7 +213,7 @@ TEST_F(Input, SnapshotsKeepTheBlinkMode) {
   virtual_snapshot_at(0, "bright");
   key_waiting();
   ASSERT_EQ(virtual_snapshots().size(), 1u);
-  EXPECT_EQ(virtual_snapshots()[0].blink_mode, 0);
+  EXPECT_EQ(virtual_snapshots()[0].screen.blink_mode, 0);
 }
 
 }  // namespace
@@ -294,7 +294,7 @@ TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
   }
   ASSERT_EQ(virtual_snapshots().size(), 1u);
   EXPECT_EQ(virtual_snapshots()[0].name, "at-stop");
-  EXPECT_EQ(virtual_snapshots()[0].screen[0], 'S');
+  EXPECT_EQ(virtual_snapshots()[0].screen.cells[0], 'S');
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class Program : public testing::Test {
     return status;
   }
 
-  ProgramOptions options;
+  ShowStart options;
   TempDir dir;
 };
 
@@ -74,9 +74,10 @@ TEST_F(Program, NoMatchEndsWithFourAndTheBannerOnRed) {
   // The error text goes past the screen; the banner starts at its top left.
   const std::pair<int, int> frame_cells[] = {{2, 2}, {2, 3}, {38, 7}};
   for (const auto& [column, row] : frame_cells) {
-    EXPECT_EQ(cell_at(pc_state().screen, column, row).attribute, 0x40) << column << "," << row;
+    EXPECT_EQ(cell_at(pc_state().screen.cells.data(), column, row).attribute, 0x40)
+        << column << "," << row;
   }
-  EXPECT_EQ(cell_at(pc_state().screen, 2, 2).character, 0xDA);
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 2, 2).character, 0xDA);
   EXPECT_EQ(pc_state().console.attribute, 0x40);
 }
 
@@ -86,10 +87,10 @@ TEST_F(Program, AShowEndsWithZeroTheScreenRestoredAndTheBannerOnBlue) {
   virtual_key_at(2 * second, key_escape);
   EXPECT_EQ(run_program(options), exit_shown);
   EXPECT_EQ(virtual_output(), exit_banner_text());
-  EXPECT_EQ(cell_at(pc_state().screen, 2, 2).character, 0xDA);
-  EXPECT_EQ(cell_at(pc_state().screen, 2, 2).attribute, 0x1E);
-  EXPECT_EQ(cell_at(pc_state().screen, 80, 25).character, ' ');
-  EXPECT_EQ(pc_state().blink_mode, 1);
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 2, 2).character, 0xDA);
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 2, 2).attribute, 0x1E);
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 80, 25).character, ' ');
+  EXPECT_EQ(pc_state().screen.blink_mode, 1);
   EXPECT_TRUE(pc_state().console.wrap);
   EXPECT_TRUE(pc_state().console.cursor_visible);
   EXPECT_TRUE(pc_state().released);
@@ -101,7 +102,7 @@ TEST_F(Program, AStopFromOutsideEndsTheShowWithItsStatus) {
   virtual_stop_at(3 * second, 130);
   EXPECT_EQ(run_program(options), 130);
   EXPECT_EQ(virtual_output(), exit_banner_text());
-  EXPECT_EQ(cell_at(pc_state().screen, 2, 2).attribute, 0x1E);
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 2, 2).attribute, 0x1E);
 }
 
 TEST_F(Program, AStopAskingForZeroEndsTheShowWithZero) {

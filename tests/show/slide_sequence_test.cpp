@@ -26,7 +26,7 @@ class SlideSequence : public testing::Test {
   void SetUp() override {
     korvel_test::reset_machine();
     virtual_stop_at(safety_stop, 99);
-    std::memset(pc_state().screen, '?', screen_bytes);
+    std::memset(pc_state().screen.cells.data(), '?', screen_bytes);
   }
 
   ShowList list_of(const std::vector<std::string>& names) {
@@ -38,7 +38,7 @@ class SlideSequence : public testing::Test {
   // The character of the bottom-right cell, outside the text window.
   std::uint8_t corner_of(const std::string& snapshot_name) {
     for (const VirtualSnapshot& s : virtual_snapshots()) {
-      if (s.name == snapshot_name) return cell_at(s.screen, 80, 25).character;
+      if (s.name == snapshot_name) return cell_at(s.screen.cells.data(), 80, 25).character;
     }
     ADD_FAILURE() << "no snapshot " << snapshot_name;
     return 0;
@@ -100,7 +100,7 @@ TEST_F(SlideSequence, AMissingTextEndsTheShowBeforeItsBackgroundShows) {
   write_slide(dir, "c", 'C');
   virtual_key_at(2 * second, key_next_slide);
   run_show(list_of({"a", "b", "c"}));
-  EXPECT_EQ(cell_at(pc_state().screen, 80, 25).character, 'A');
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 80, 25).character, 'A');
   EXPECT_LT(virtual_elapsed_us(), 3 * second);
 }
 
@@ -109,7 +109,7 @@ TEST_F(SlideSequence, AFirstSlideThatCannotLoadLeavesTheScreenAlone) {
   korvel_test::write_file(dir / "a.DET", "1,80,1,1\n");  // a header of four numbers
   write_slide(dir, "b", 'B');
   run_show(list_of({"a", "b"}));
-  EXPECT_EQ(cell_at(pc_state().screen, 80, 25).character, '?');
+  EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 80, 25).character, '?');
   EXPECT_LT(virtual_elapsed_us(), second);
 }
 
@@ -128,7 +128,7 @@ TEST_F(SlideSequence, EachSlideSetsTheBlinkModeItsTextAsksFor) {
   ASSERT_EQ(virtual_snapshots().size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(virtual_snapshots()[i].name, expected[i].first);
-    EXPECT_EQ(virtual_snapshots()[i].blink_mode, expected[i].second) << expected[i].first;
+    EXPECT_EQ(virtual_snapshots()[i].screen.blink_mode, expected[i].second) << expected[i].first;
   }
   EXPECT_EQ(viewer_state.blink_flag, 0);
 }

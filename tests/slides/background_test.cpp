@@ -44,10 +44,10 @@ TEST(LoadBackground, TakesTheCellsAfterSevenHeaderBytes) {
     std::string cells = cell_bytes().substr(0, c.cell_count);
     std::string path = write_file(dir / "slide.deb", c.header + cells + c.trailer);
     BackgroundImage image;
-    std::memset(image.bytes, 0xEE, sizeof image.bytes);
+    std::memset(image.cells.data(), 0xEE, sizeof image.cells);
     ASSERT_EQ(load_background(path.c_str(), image), c.loads);
     if (c.loads) {
-      EXPECT_EQ(0, std::memcmp(image.bytes, cells.data(), screen_bytes));
+      EXPECT_EQ(0, std::memcmp(image.cells.data(), cells.data(), screen_bytes));
     }
   }
 }

@@ -1,11 +1,14 @@
 #include "tests/support/headless_run.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <utility>
 
 extern char** environ;
@@ -40,9 +43,10 @@ int wait_or_kill(pid_t pid, int timeout_s) {
 
 namespace {
 
-HeadlessRun run_program(const char* binary, const TempDir& dir, std::vector<std::string> args,
-                        int timeout_s) {
-  args.insert(args.begin(), binary);
+constexpr const char* setpriv = "/usr/bin/setpriv";
+
+// args[0] is the program to start.
+HeadlessRun run_argv(const TempDir& dir, std::vector<std::string> args, int timeout_s) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -67,7 +71,43 @@ HeadlessRun run_program(const char* binary, const TempDir& dir, std::vector<std:
   return run;
 }
 
+HeadlessRun run_program(const char* binary, const TempDir& dir, std::vector<std::string> args,
+                        int timeout_s) {
+  args.insert(args.begin(), binary);
+  return run_argv(dir, std::move(args), timeout_s);
+}
+
 }  // namespace
+
+std::string unprivileged_run_missing() {
+  if (geteuid() != 0) return "";
+  if (getpwnam("nobody") == nullptr) return "the tests run as root and there is no user nobody";
+  if (access(setpriv, X_OK) != 0)
+    return std::string("the tests run as root and ") + setpriv + " is missing (util-linux)";
+  return "";
+}
+
+HeadlessRun run_headless_unprivileged(const TempDir& dir, std::vector<std::string> args,
+                                      int timeout_s) {
+  if (geteuid() != 0) return run_headless(dir, std::move(args), timeout_s);
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr || access(setpriv, X_OK) != 0) return HeadlessRun{};
+  // Root may read whatever it likes: the modes only bind once the files are
+  // someone else's.
+  std::error_code error;
+  bool given = lchown(dir.path.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path, error))
+    given = lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) == 0 && given;
+  if (!given || error) {
+    HeadlessRun failed;
+    failed.err = dir.path + " could not be given to the user nobody";
+    return failed;
+  }
+  args.insert(args.begin(), {setpriv, "--reuid=" + std::to_string(nobody->pw_uid),
+                             "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+                             KORVEL_HEADLESS_BINARY});
+  return run_argv(dir, std::move(args), timeout_s);
+}
 
 HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int timeout_s) {
   return run_program(KORVEL_HEADLESS_BINARY, dir, std::move(args), timeout_s);

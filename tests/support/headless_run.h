@@ -23,6 +23,15 @@ HeadlessRun run_headless(const TempDir& dir, std::vector<std::string> args, int 
 // The same for korvel-deck.
 HeadlessRun run_deck(const TempDir& dir, std::vector<std::string> args, int timeout_s = 30);
 
+// The same run of korvel-headless by an unprivileged user, for checks of
+// permission bits: when the tests run as root, dir and everything in it is
+// given to the user nobody, and the program is started through setpri(1) as
+// nobody; otherwise it is run_headless. unprivileged_run_missing says why
+// such a run cannot be made here ("" when it can).
+HeadlessRun run_headless_unprivileged(const TempDir& dir, std::vector<std::string> args,
+                                      int timeout_s = 30);
+std::string unprivileged_run_missing();
+
 // True when the build knows where korvel-headless is.
 bool headless_known();
 

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a question-mark sequence without the c is no answer",
              "\x1b[?1;2R\x1b[?25hq",
              {key('q')}},
+        // The keypad's Enter in application mode is Enter, and no mouse report.
+        Case{"keypad enter", "\x1bOMa\x1bOM", {key(13), key('a'), key(13)}},
         Case{"unknown ss3 dropped", "\x1bOzq", {key('q')}},
         Case{"overlong sequence dropped whole", "\x1b[" + std::string(100, '1') + "~z", {key('z')}},
         Case{"control byte breaks a sequence", "\x1b[1\r", {key(13)}},

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 #include "terminal_model.h"
 
 namespace korvel {
@@ -23,8 +23,8 @@ constexpr int vga[16] = {
 
 void put(PcFrame& f, int column, int row, std::uint8_t ch, std::uint8_t attr) {
   int i = (row - 1) * screen_columns + (column - 1);
-  f.screen[2 * i] = ch;
-  f.screen[2 * i + 1] = attr;
+  f.screen.cells[2 * i] = ch;
+  f.screen.cells[2 * i + 1] = attr;
 }
 
 void put_text(PcFrame& f, int column, int row, const char* text, std::uint8_t attr) {
@@ -44,8 +44,8 @@ PcFrame filled(std::uint8_t ch, std::uint8_t attr) {
 PcFrame busy_screen() {
   PcFrame f;
   for (int i = 0; i < screen_cells; ++i) {
-    f.screen[2 * i] = static_cast<std::uint8_t>(i * 7);
-    f.screen[2 * i + 1] = static_cast<std::uint8_t>(i * 13 + i / 80);
+    f.screen.cells[2 * i] = static_cast<std::uint8_t>(i * 7);
+    f.screen.cells[2 * i + 1] = static_cast<std::uint8_t>(i * 13 + i / 80);
   }
   return f;
 }
@@ -86,8 +86,8 @@ void expect_screen(const Rig& rig, const PcFrame& f) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       int i = r * 80 + c;
-      ModelCell want =
-          expected_cell(f.screen[2 * i], f.screen[2 * i + 1], f.blink_mode, f.blink_on);
+      ModelCell want = expected_cell(f.screen.cells[2 * i], f.screen.cells[2 * i + 1],
+                                     f.screen.blink_mode, f.blink_on);
       ModelCell got = rig.model.at(x_offset(rig) + c, y_offset(rig) + r);
       if (want.glyph == U' ') want.fg = got.fg;
       ASSERT_EQ(got, want) << "column " << c + 1 << " row " << r + 1;
@@ -178,7 +178,7 @@ TEST_P(PresenterBlink, BitSevenCellsFollowTheModeAndPhase) {
   put_text(f, 1, 1, "BLINK", 0x9E);  // yellow on blue, bit 7
   put_text(f, 1, 2, "PLAIN", 0x1E);
   put(f, 7, 1, ' ', 0xC0);  // a blank with bit 7 only shows its background
-  f.blink_mode = GetParam().blink_mode;
+  f.screen.blink_mode = GetParam().blink_mode;
   f.blink_on = GetParam().blink_on;
   rig.present(f);
   expect_screen(rig, f);
@@ -194,17 +194,17 @@ TEST(Presenter, SwitchingBlinkPhaseOrModeRepaintsOnlyBitSevenCells) {
   rig.present(f);
   BlinkCase steps[] = {{1, false}, {1, true}, {0, true}, {0, false}, {1, false}, {0, true}};
   for (const BlinkCase& step : steps) {
-    f.blink_mode = step.blink_mode;
+    f.screen.blink_mode = step.blink_mode;
     f.blink_on = step.blink_on;
     rig.present(f);
     expect_screen(rig, f);
     for (int i = 0; i < screen_cells; ++i) {
       if (rig.model.touched[static_cast<std::size_t>(i)]) {
-        EXPECT_TRUE(f.screen[2 * i + 1] & 0x80) << "cell " << i << " repainted";
+        EXPECT_TRUE(f.screen.cells[2 * i + 1] & 0x80) << "cell " << i << " repainted";
       }
     }
   }
-  EXPECT_EQ(frame_blinks(f), f.blink_mode == 1);
+  EXPECT_EQ(frame_blinks(f), f.screen.blink_mode == 1);
 }
 
 TEST(Presenter, AllCharacterBytesBecomeGlyphsNeverControls) {
@@ -301,7 +301,7 @@ TEST_P(PresenterDepth, EachPcColourIsShownInTheDepthAsked) {
   PcFrame f = filled(' ', 0x07);
   for (int c = 0; c < 16; ++c) put(f, 1 + c, 1, 'x', static_cast<std::uint8_t>(c));
   for (int c = 0; c < 8; ++c) put(f, 1 + c, 2, ' ', static_cast<std::uint8_t>(c << 4));
-  f.blink_mode = 0;
+  f.screen.blink_mode = 0;
   for (int c = 0; c < 8; ++c) put(f, 9 + c, 2, ' ', static_cast<std::uint8_t>(0x80 | c << 4));
   rig.present(f);
   ASSERT_TRUE(rig.model.faults.empty());
@@ -336,11 +336,11 @@ TEST_P(PresenterSize, RandomEditsStayInStepWithTheScreen) {
       int i = static_cast<int>(random() % screen_cells);
       int run = static_cast<int>(random() % 6);
       for (int k = i; k < std::min(i + run, screen_cells); ++k) {
-        f.screen[2 * k] = static_cast<std::uint8_t>(random() % 4 == 0 ? ' ' : random());
-        f.screen[2 * k + 1] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0x07 : random());
+        f.screen.cells[2 * k] = static_cast<std::uint8_t>(random() % 4 == 0 ? ' ' : random());
+        f.screen.cells[2 * k + 1] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0x07 : random());
       }
     }
-    f.blink_mode = random() % 8 == 0 ? 1 - f.blink_mode : f.blink_mode;
+    f.screen.blink_mode = random() % 8 == 0 ? 1 - f.screen.blink_mode : f.screen.blink_mode;
     f.blink_on = random() % 3 == 0 ? !f.blink_on : f.blink_on;
     f.cursor_visible = random() % 2 == 0;
     f.cursor_column = 1 + static_cast<int>(random() % 80);
@@ -355,9 +355,9 @@ TEST_P(PresenterSize, RandomEditsStayInStepWithTheScreen) {
 PcFrame pushed_down(const PcFrame& old, const PcFrame& image, int steps) {
   PcFrame f = old;
   for (int k = 0; k < steps; ++k) {
-    std::memmove(f.screen + (k + 1) * 160, f.screen + k * 160,
+    std::memmove(f.screen.cells.data() + (k + 1) * 160, f.screen.cells.data() + k * 160,
                  static_cast<std::size_t>(24 - k) * 160);
-    std::memcpy(f.screen + k * 160, image.screen + k * 160, 160);
+    std::memcpy(f.screen.cells.data() + k * 160, image.screen.cells.data() + k * 160, 160);
   }
   return f;
 }
@@ -366,9 +366,9 @@ PcFrame pushed_left(const PcFrame& old, const PcFrame& image, int steps) {
   PcFrame f = old;
   for (int k = 0; k < steps; ++k) {
     for (int r = 0; r < 25; ++r) {
-      std::uint8_t* row = f.screen + r * 160;
+      std::uint8_t* row = f.screen.cells.data() + r * 160;
       std::memmove(row, row + 2, static_cast<std::size_t>(79 - k) * 2);
-      std::memcpy(row + (79 - k) * 2, image.screen + r * 160 + (79 - k) * 2, 2);
+      std::memcpy(row + (79 - k) * 2, image.screen.cells.data() + r * 160 + (79 - k) * 2, 2);
     }
   }
   return f;
@@ -392,7 +392,7 @@ TEST_P(PresenterPush, PushedContentIsMovedByTheTerminal) {
   Rig rig(c.columns, c.rows, ColorDepth::basic16);
   PcFrame old = busy_screen();
   PcFrame image = filled(0xB2, 0x2E);
-  for (int i = 0; i < screen_cells; i += 7) image.screen[2 * i] = 0xDB;
+  for (int i = 0; i < screen_cells; i += 7) image.screen.cells[2 * i] = 0xDB;
   rig.present(old);
   std::size_t bytes = 0;
   int changed = 0;
@@ -403,8 +403,8 @@ TEST_P(PresenterPush, PushedContentIsMovedByTheTerminal) {
     PcFrame before =
         c.push == Push::down ? pushed_down(old, image, k - 1) : pushed_left(old, image, k - 1);
     for (int i = 0; i < screen_cells; ++i) {
-      changed += !(drawn_cell(f.screen[2 * i], f.screen[2 * i + 1], 1, true) ==
-                   drawn_cell(before.screen[2 * i], before.screen[2 * i + 1], 1, true));
+      changed += !(drawn_cell(f.screen.cells[2 * i], f.screen.cells[2 * i + 1], 1, true) ==
+                   drawn_cell(before.screen.cells[2 * i], before.screen.cells[2 * i + 1], 1, true));
     }
     ASSERT_NO_FATAL_FAILURE(expect_screen(rig, f)) << "step " << k;
     ASSERT_NO_FATAL_FAILURE(expect_blank_margins(rig)) << "step " << k;
@@ -432,20 +432,21 @@ TEST_P(PresenterSize, RandomShiftsStayInStepWithTheScreen) {
     if (random() % 2 == 0) {
       int first = static_cast<int>(random() % 24);
       int last = first + static_cast<int>(random() % (24 - first));
-      std::memmove(f.screen + (first + 1) * 160, f.screen + first * 160,
+      std::memmove(f.screen.cells.data() + (first + 1) * 160, f.screen.cells.data() + first * 160,
                    static_cast<std::size_t>(last - first + 1) * 160);
     }
     for (int n = static_cast<int>(random() % 4); n > 0; --n) {
       int row = static_cast<int>(random() % 25);
       int from = static_cast<int>(random() % 40);
       int length = 8 + static_cast<int>(random() % (80 - from - 8));
-      std::memmove(f.screen + row * 160 + from * 2, f.screen + row * 160 + from * 2 + 2,
+      std::memmove(f.screen.cells.data() + row * 160 + from * 2,
+                   f.screen.cells.data() + row * 160 + from * 2 + 2,
                    static_cast<std::size_t>(length - 1) * 2);
     }
     for (int e = static_cast<int>(random() % 6); e > 0; --e) {
       int i = static_cast<int>(random() % screen_cells);
-      f.screen[2 * i] = static_cast<std::uint8_t>(random());
-      f.screen[2 * i + 1] = static_cast<std::uint8_t>(random());
+      f.screen.cells[2 * i] = static_cast<std::uint8_t>(random());
+      f.screen.cells[2 * i + 1] = static_cast<std::uint8_t>(random());
     }
     rig.present(f);
     moved +=

@@ -18,8 +18,8 @@ using test::TerminalModel;
 PcFrame varied_frame() {
   PcFrame frame;
   for (int i = 0; i < screen_cells; ++i) {
-    frame.screen[2 * i] = static_cast<std::uint8_t>(i * 7 + 3);
-    frame.screen[2 * i + 1] = static_cast<std::uint8_t>(i * 13 + i / 80);
+    frame.screen.cells[2 * i] = static_cast<std::uint8_t>(i * 7 + 3);
+    frame.screen.cells[2 * i + 1] = static_cast<std::uint8_t>(i * 13 + i / 80);
   }
   return frame;
 }

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "tests/transitions/screens.h"
+
 namespace korvel {
 namespace {
 
@@ -17,6 +19,13 @@ TEST(DissolveOrderTest, HoldsEveryCellOnce) {
     cells.insert(offset);
   }
   EXPECT_EQ(cells.size(), 2000u);
+}
+
+// Entry by entry, the order is the tests' own casting of the rays.
+TEST(DissolveOrderTest, IsTheOrderOfTheRaysCastADegreeApart) {
+  const std::array<int, screen_cells> reference = testing::reference_dissolve_cells();
+  const DissolveOrder& order = dissolve_order();
+  for (int k = 0; k < screen_cells; ++k) ASSERT_EQ(order[k], 2 * reference[k]) << "entry " << k;
 }
 
 TEST(DissolveOrderTest, StartsAndEndsAsTheRaysSweep) {

@@ -2,32 +2,75 @@
 // sum, and the image in place at the end.
 #include "transitions/effects.h"
 
+#include <algorithm>
+
 #include "tests/transitions/screens.h"
-#include "transitions/dissolve_order.h"
-#include "transitions/effect_steps.h"
 
 namespace korvel::testing {
 namespace {
 
-struct EffectCase {
+// What byte `byte` of cell (r, c) shows after `done` steps of an effect,
+// written out cell by cell from the effect's description rather than by
+// replaying its steps.
+using Shown = std::uint8_t (*)(int done, int r, int c, int b);
+
+std::uint8_t image_if(bool from_image, int r, int c, int b) {
+  return from_image ? image_byte(r, c, b) : old_byte(r, c, b);
+}
+
+const struct EffectCase {
   const char* name;
   int number;
-  void (*step)(const std::uint8_t*, int);
   int steps;
   int wait_ms;  // after every step
-};
-
-const EffectCase effect_cases[] = {
-    {"crossed_sweep", 0, crossed_sweep_step, 80, 10},
-    {"interlaced_wipe", 1, interlaced_wipe_step, 80, 10},
-    {"push_left", 2, push_left_step, 80, 10},
-    {"push_down", 3, push_down_step, 25, 20},
-    {"stride_scatter", 4, stride_scatter_step, 50, 15},
-    {"column_blinds", 5, column_blinds_step, 10, 50},
-    {"row_blinds", 6, row_blinds_step, 5, 60},
-    {"strip_rolldown", 7, strip_rolldown_step, 100, 11},
-    {"ring_sweep", 8, ring_sweep_step, 13, 20},
-    {"comb_wipe", 9, comb_wipe_step, 25, 20},
+  Shown shown;
+} effect_cases[] = {
+    // Characters sweep in from the left while attributes sweep in from the right.
+    {"crossed_sweep", 0, 80, 10,
+     [](int done, int r, int c, int b) {
+       return image_if(b == 0 ? c < done : c >= 80 - done, r, c, b);
+     }},
+    // Even rows fill from the right, odd rows from the left.
+    {"interlaced_wipe", 1, 80, 10,
+     [](int done, int r, int c, int b) {
+       return image_if(r % 2 == 0 ? c >= 80 - done : c < done, r, c, b);
+     }},
+    // The old screen slides out at the left over the image, which stands still.
+    {"push_left", 2, 80, 10,
+     [](int done, int r, int c, int b) {
+       return c >= 80 - done ? image_byte(r, c, b) : old_byte(r, c + done, b);
+     }},
+    // The image comes down from the top row by row, pushing the old rows down.
+    {"push_down", 3, 25, 20,
+     [](int done, int r, int c, int b) {
+       return r < done ? image_byte(r, c, b) : old_byte(r - done, c, b);
+     }},
+    // Every fiftieth cell at once, starting one cell further each step.
+    {"stride_scatter", 4, 50, 15,
+     [](int done, int r, int c, int b) { return image_if((r * 80 + c) % 50 < done, r, c, b); }},
+    {"column_blinds", 5, 10, 50,
+     [](int done, int r, int c, int b) { return image_if(c % 10 < done, r, c, b); }},
+    {"row_blinds", 6, 5, 60,
+     [](int done, int r, int c, int b) { return image_if(r % 5 < done, r, c, b); }},
+    // Four strips of 20 columns, one after another: the image's bottom rows
+    // appear at the top of the strip and roll down until the strip is whole.
+    {"strip_rolldown", 7, 100, 11,
+     [](int done, int r, int c, int b) {
+       const int into_strip = done - 25 * (c / 20);
+       if (into_strip >= 25) return image_byte(r, c, b);
+       if (into_strip <= 0 || r >= into_strip) return old_byte(r, c, b);
+       return image_byte(r + 25 - into_strip, c, b);
+     }},
+    // Rings from the edge inwards.
+    {"ring_sweep", 8, 13, 20,
+     [](int done, int r, int c, int b) {
+       return image_if(std::min({r, 24 - r, c, 79 - c}) < done, r, c, b);
+     }},
+    // Even columns fill from the top, odd ones from the bottom.
+    {"comb_wipe", 9, 25, 20,
+     [](int done, int r, int c, int b) {
+       return image_if(c % 2 == 0 ? r < done : r > 24 - done, r, c, b);
+     }},
 };
 
 using EffectTest = TransitionTest;
@@ -48,11 +91,11 @@ TEST_F(EffectTest, EachStepIsShownForItsWait) {
     EXPECT_EQ(screen_difference(image), "") << effect.name;
     const auto& shots = virtual_snapshots();
     ASSERT_EQ(shots.size(), static_cast<std::size_t>(effect.steps)) << effect.name;
-    put_screen(old_screen());
     for (int j = 0; j < effect.steps; ++j) {
-      effect.step(image.data(), j);
-      Screen shown(shots[j].screen, shots[j].screen + screen_bytes);
-      ASSERT_EQ(first_difference(shown, screen_memory()), "") << effect.name << " step " << j;
+      const Screen expected =
+          make_screen([&](int r, int c, int b) { return effect.shown(j + 1, r, c, b); });
+      ASSERT_EQ(first_difference(expected, shots[j].screen.cells.data()), "")
+          << effect.name << " step " << j;
     }
   }
 }
@@ -66,14 +109,14 @@ TEST_F(EffectTest, RadialDissolveWaitsAfterEveryFourthCell) {
   EXPECT_EQ(screen_difference(image), "");
   const auto& shots = virtual_snapshots();
   ASSERT_EQ(shots.size(), 500u);
-  const DissolveOrder& order = dissolve_order();
+  const std::array<int, screen_cells> order = reference_dissolve_cells();
   Screen expected = old_screen();
   for (int j = 0; j < 500; ++j) {
     for (int k = j == 0 ? 0 : 4 * j - 3; k <= 4 * j; ++k) {
-      expected[order[k]] = image[order[k]];
-      expected[order[k] + 1] = image[order[k] + 1];
+      expected[2 * order[k]] = image[2 * order[k]];
+      expected[2 * order[k] + 1] = image[2 * order[k] + 1];
     }
-    ASSERT_EQ(first_difference(expected, shots[j].screen), "") << "wait " << j;
+    ASSERT_EQ(first_difference(expected, shots[j].screen.cells.data()), "") << "wait " << j;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -75,6 +77,33 @@ inline std::string first_difference(const Screen& expected, const std::uint8_t* 
 
 inline std::string screen_difference(const Screen& expected) {
   return first_difference(expected, screen_memory());
+}
+
+// The radial dissolve's order of cells worked out on its own: rays from the
+// cell (12, 39), one a degree clockwise from straight up, each followed a
+// cell's length at a time until it leaves the screen, every cell taken by
+// the first ray to reach it. Computed in long double with the C library's
+// sine and cosine, where the show uses doubles and series of its own; a
+// position that is whole in exact arithmetic counts as whole.
+inline std::array<int, screen_cells> reference_dissolve_cells() {
+  std::array<int, screen_cells> order{};
+  std::vector<bool> taken(screen_cells);
+  int count = 0;
+  const long double pi = std::acos(-1.0L);
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    const long double angle = degrees * pi / 180.0L;
+    for (int d = 0;; ++d) {
+      const long double row = 12.0L - d * std::cos(angle), column = 39.0L + d * std::sin(angle);
+      const int r = static_cast<int>(std::floor(row + 1e-9L));
+      const int c = static_cast<int>(std::floor(column + 1e-9L));
+      if (r < 0 || r >= screen_rows || c < 0 || c >= screen_columns) break;
+      if (taken[r * screen_columns + c]) continue;
+      taken[r * screen_columns + c] = true;
+      if (count < screen_cells) order[count] = r * screen_columns + c;
+      ++count;
+    }
+  }
+  return order;
 }
 
 // A fresh machine showing the old screen, with no effect played yet.

@@ -44,8 +44,8 @@ class CommandsTest : public ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     for (int i = 0; i < screen_cells; ++i) {
-      background_image.bytes[2 * i] = '.';
-      background_image.bytes[2 * i + 1] = 0x1E;
+      background_image.cells[2 * i] = '.';
+      background_image.cells[2 * i + 1] = 0x1E;
     }
   }
 };
@@ -64,9 +64,9 @@ bool background_outside_window(const std::uint8_t* screen) {
 std::string first_page_after(std::int64_t from_us) {
   for (const VirtualSnapshot& shot : virtual_snapshots()) {
     if (shot.at_us < from_us) continue;
-    const std::string top = screen_text(shot.screen, 1, 1, 2);
+    const std::string top = screen_text(shot.screen.cells.data(), 1, 1, 2);
     if (top[0] == 'L') {
-      return background_outside_window(shot.screen) ? top : "background lost";
+      return background_outside_window(shot.screen.cells.data()) ? top : "background lost";
     }
   }
   return "never";
@@ -109,15 +109,15 @@ TEST_F(CommandsTest, ShellMessageStandsUntilTheTransitionCoversIt) {
   const std::string second = "shell unsucessful";
   int seen = 0;
   for (std::size_t i = 0; i < first.size(); ++i) {
-    seen += shot->screen[2 * i] == static_cast<std::uint8_t>(first[i]);
+    seen += shot->screen.cells[2 * i] == static_cast<std::uint8_t>(first[i]);
   }
   for (std::size_t i = 0; i < second.size(); ++i) {
-    seen += shot->screen[2 * (80 + i)] == static_cast<std::uint8_t>(second[i]);
+    seen += shot->screen.cells[2 * (80 + i)] == static_cast<std::uint8_t>(second[i]);
   }
   EXPECT_GE(seen, 10);
   for (std::size_t i = 0; i < second.size(); ++i) {
-    if (shot->screen[2 * (80 + i)] != '.') {
-      EXPECT_EQ(shot->screen[2 * (80 + i) + 1] & 0x0F, 7);
+    if (shot->screen.cells[2 * (80 + i)] != '.') {
+      EXPECT_EQ(shot->screen.cells[2 * (80 + i) + 1] & 0x0F, 7);
     }
   }
 }
@@ -162,8 +162,8 @@ TEST_F(CommandsTest, BlankScreenIgnoresEverythingButF7) {
   const VirtualSnapshot* blank = find_snapshot("blank");
   ASSERT_NE(blank, nullptr);
   for (int i = 0; i < screen_cells; ++i) {
-    ASSERT_EQ(blank->screen[2 * i], ' ') << i;
-    ASSERT_EQ(blank->screen[2 * i + 1], 0x0E) << i;
+    ASSERT_EQ(blank->screen.cells[2 * i], ' ') << i;
+    ASSERT_EQ(blank->screen.cells[2 * i + 1], 0x0E) << i;
   }
   EXPECT_EQ(pc_state().console.attribute, 0x0E);  // black stays for later
   // The end-of-text wait starts afresh once the slide is back, after the
@@ -187,7 +187,7 @@ TEST_F(CommandsTest, BlinkKeySwitchesBitSevenAndTheViewerLeavesItSo) {
     virtual_key_at(half_tick_us(2), keys::f6);
     EXPECT_EQ(run_viewer(), keys::f6);
     EXPECT_EQ(viewer_state.blink_flag, c.flag);
-    EXPECT_EQ(pc_state().blink_mode, c.flag);
+    EXPECT_EQ(pc_state().screen.blink_mode, c.flag);
   }
 }
 
@@ -196,16 +196,16 @@ TEST_F(CommandsTest, BlinkFollowsTheFlagNotTheMode) {
   set_blink_mode(0);
   toggle_blink();
   EXPECT_EQ(viewer_state.blink_flag, 1);
-  EXPECT_EQ(pc_state().blink_mode, 1);
+  EXPECT_EQ(pc_state().screen.blink_mode, 1);
   // A mode set behind the flag's back: the flag alone decides the next one.
   set_blink_mode(0);
   toggle_blink();
   EXPECT_EQ(viewer_state.blink_flag, 0);
-  EXPECT_EQ(pc_state().blink_mode, 0);
+  EXPECT_EQ(pc_state().screen.blink_mode, 0);
   set_blink_mode(1);
   toggle_blink();
   EXPECT_EQ(viewer_state.blink_flag, 1);
-  EXPECT_EQ(pc_state().blink_mode, 1);
+  EXPECT_EQ(pc_state().screen.blink_mode, 1);
 }
 
 }  // namespace

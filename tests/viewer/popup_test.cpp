@@ -186,8 +186,8 @@ TEST_F(PopupTest, HelpPanelStandsWithItsShadowAndLeavesNoTrace) {
       } else if (in_shadow(column, row)) {
         attribute = 0x08;
       }
-      ASSERT_EQ(open->screen[i], character) << column << "," << row;
-      ASSERT_EQ(open->screen[i + 1], attribute) << column << "," << row;
+      ASSERT_EQ(open->screen.cells[i], character) << column << "," << row;
+      ASSERT_EQ(open->screen.cells[i + 1], attribute) << column << "," << row;
     }
   }
 }
@@ -217,7 +217,7 @@ TEST_F(PopupTest, AnyInputClosesThePanelWithoutEndingTheRun) {
     EXPECT_EQ(elapsed_ticks(), 3 + 81);  // the wait starts again after the panel
     const VirtualSnapshot* open = find_snapshot("open");
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(screen_text(open->screen, 14, 8, 7), "KOR-VEL");
+    EXPECT_EQ(screen_text(open->screen.cells.data(), 14, 8, 7), "KOR-VEL");
   }
 }
 
@@ -236,18 +236,21 @@ TEST_F(PopupTest, NoticeCoversTheFooterOnRow25AndPutsItBack) {
   const VirtualSnapshot* notice = find_snapshot("notice");
   const VirtualSnapshot* after = find_snapshot("after");
   ASSERT_TRUE(before && notice && after);
-  EXPECT_EQ(screen_text(before->screen, 38, 25, 5), "- 1 -");
-  EXPECT_EQ(screen_text(notice->screen, 16, 25, 49),
+  EXPECT_EQ(screen_text(before->screen.cells.data(), 38, 25, 5), "- 1 -");
+  EXPECT_EQ(screen_text(notice->screen.cells.data(), 16, 25, 49),
             " Key pressed has no function, press F1 for help. ");
-  EXPECT_EQ(attr_at(notice->screen, 16, 25), 0xCF);
-  EXPECT_EQ(attr_at(notice->screen, 17, 25), 0xCE);
-  EXPECT_EQ(attr_at(notice->screen, 63, 25), 0xCE);
-  EXPECT_EQ(attr_at(notice->screen, 64, 25), 0xCF);
+  EXPECT_EQ(attr_at(notice->screen.cells.data(), 16, 25), 0xCF);
+  EXPECT_EQ(attr_at(notice->screen.cells.data(), 17, 25), 0xCE);
+  EXPECT_EQ(attr_at(notice->screen.cells.data(), 63, 25), 0xCE);
+  EXPECT_EQ(attr_at(notice->screen.cells.data(), 64, 25), 0xCF);
   const int row25 = 2 * 24 * 80;
   // Outside columns 16 to 64 nothing moved; afterwards the whole screen is back.
-  EXPECT_EQ(std::memcmp(notice->screen, before->screen, row25 + 2 * 15), 0);
-  EXPECT_EQ(std::memcmp(notice->screen + row25 + 2 * 64, before->screen + row25 + 2 * 64, 32), 0);
-  EXPECT_EQ(std::memcmp(after->screen, before->screen, screen_bytes), 0);
+  EXPECT_EQ(std::memcmp(notice->screen.cells.data(), before->screen.cells.data(), row25 + 2 * 15),
+            0);
+  EXPECT_EQ(std::memcmp(notice->screen.cells.data() + row25 + 2 * 64,
+                        before->screen.cells.data() + row25 + 2 * 64, 32),
+            0);
+  EXPECT_EQ(std::memcmp(after->screen.cells.data(), before->screen.cells.data(), screen_bytes), 0);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace {
 using ViewerLoopTest = ViewerTest;
 
 // The first window line of a text made by numbered_text (window at row 1).
-std::string top_shown(const VirtualSnapshot& shot) { return screen_text(shot.screen, 1, 1, 3); }
+std::string top_shown(const VirtualSnapshot& shot) {
+  return screen_text(shot.screen.cells.data(), 1, 1, 3);
+}
 
 void snap_tick(int k) { virtual_snapshot_at(half_tick_us(k), "t" + std::to_string(k)); }
 
@@ -222,10 +224,10 @@ TEST_F(ViewerLoopTest, ColourOfThePagesLastLineCarriesIntoTheRedraw) {
   EXPECT_EQ(run_viewer(), keys::escape);
   const VirtualSnapshot* shot = find_snapshot("shown");
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(screen_text(shot->screen, 1, 1, 5), "First");
-  EXPECT_EQ(attr_at(shot->screen, 1, 1), 0x17);
-  EXPECT_EQ(attr_at(shot->screen, 1, 2), 0x17);
-  EXPECT_EQ(attr_at(shot->screen, 10, 3), 0x17);  // the page label
+  EXPECT_EQ(screen_text(shot->screen.cells.data(), 1, 1, 5), "First");
+  EXPECT_EQ(attr_at(shot->screen.cells.data(), 1, 1), 0x17);
+  EXPECT_EQ(attr_at(shot->screen.cells.data(), 1, 2), 0x17);
+  EXPECT_EQ(attr_at(shot->screen.cells.data(), 10, 3), 0x17);  // the page label
 }
 
 struct StopCase {

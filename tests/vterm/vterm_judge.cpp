@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/cp437.h"
+#include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 
 namespace korvel_test {
@@ -21,13 +21,11 @@ char32_t expected_glyph(std::uint8_t glyph, const korvel::GlyphCaps& glyphs) {
 }
 
 // A colour as a comparable number: 0xRRGGBB, or 0x1000000 plus an index.
+// The expectation is the tests' own table, never the product's palette.
 int expected_colour(ColorDepth depth, int pc) {
-  if (depth == ColorDepth::basic16) {
-    return 0x1000000 + korvel::ansi_index_of_pc_colour(pc) + (pc & 8);
-  }
-  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::xterm_index_of_pc_colour(pc);
-  const korvel::Rgb rgb = korvel::pc_colour_rgb(pc);
-  return rgb.r << 16 | rgb.g << 8 | rgb.b;
+  if (depth == ColorDepth::basic16) return 0x1000000 + korvel::test::ansi_of_pc[pc & 7] + (pc & 8);
+  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::test::xterm_of_pc[pc];
+  return korvel::test::vga_rgb[pc];
 }
 
 int shown_colour(const VTermColor& colour) {
@@ -64,8 +62,9 @@ std::string VtermJudge::present(const korvel::PcFrame& frame) {
   const int top = std::max(0, (caps.rows - korvel::screen_rows) / 2);
   for (int i = 0; i < korvel::screen_cells; ++i) {
     const int row = i / korvel::screen_columns, column = i % korvel::screen_columns;
-    const korvel::DrawnCell want = korvel::drawn_cell(frame.screen[2 * i], frame.screen[2 * i + 1],
-                                                      frame.blink_mode, frame.blink_on);
+    const korvel::DrawnCell want =
+        korvel::drawn_cell(frame.screen.cells[2 * i], frame.screen.cells[2 * i + 1],
+                           frame.screen.blink_mode, frame.blink_on);
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{top + row, left + column}, &cell);
     const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);

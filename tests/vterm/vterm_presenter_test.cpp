@@ -66,8 +66,8 @@ std::vector<Screen> screens_taken() {
   for (const korvel::VirtualSnapshot& shot : korvel::virtual_snapshots()) {
     Screen& screen = screens.emplace_back();
     screen.at_us = shot.at_us;
-    std::memcpy(screen.cells, shot.screen, korvel::screen_bytes);
-    screen.blink_mode = shot.blink_mode;
+    std::memcpy(screen.cells, shot.screen.cells.data(), korvel::screen_bytes);
+    screen.blink_mode = shot.screen.blink_mode;
   }
   return screens;
 }
@@ -78,8 +78,8 @@ std::string judge_all(const std::vector<Screen>& screens, const Setting& setting
   VtermJudge judge(caps_of(setting));
   PcFrame frame;
   for (const Screen& screen : screens) {
-    std::memcpy(frame.screen, screen.cells, korvel::screen_bytes);
-    frame.blink_mode = screen.blink_mode;
+    std::memcpy(frame.screen.cells.data(), screen.cells, korvel::screen_bytes);
+    frame.screen.blink_mode = screen.blink_mode;
     frame.blink_on = screen.at_us / blink_phase_us % 2 == 0;
     const std::string wrong = judge.present(frame);
     if (!wrong.empty()) return "at " + std::to_string(screen.at_us / ms) + " ms, " + wrong;
@@ -111,7 +111,7 @@ std::vector<Screen> demo_session() {
   constexpr std::int64_t length = 38000 * ms;
   for (std::int64_t at = 0; at < length; at += 5 * ms) korvel::virtual_snapshot_at(at, "");
   korvel::virtual_stop_at(length, 0);
-  korvel::ProgramOptions options;
+  korvel::ShowStart options;
   options.has_seed = true;
   options.seed = 3;
   options.patterns = {KORVEL_EXAMPLES "/*.DEB"};

@@ -1,7 +1,7 @@
 #include "platform/terminal/codec/input_decoder.h"
 
 #include "platform/key_codes.h"
-#include "platform/terminal/codec/cp437.h"
+#include "screen/cp437.h"
 
 namespace korvel {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
+#include "screen/cp437.h"
+#include "screen/palette.h"
 
 namespace korvel {
 namespace {
@@ -400,34 +400,17 @@ void start_view(Emitter& em) {
 
 bool PcFrame::operator==(const PcFrame& other) const {
   return cursor_column == other.cursor_column && cursor_row == other.cursor_row &&
-         cursor_visible == other.cursor_visible && blink_mode == other.blink_mode &&
+         cursor_visible == other.cursor_visible && screen.blink_mode == other.screen.blink_mode &&
          blink_on == other.blink_on && bells == other.bells &&
-         std::memcmp(screen, other.screen, sizeof screen) == 0;
-}
-
-DrawnCell drawn_cell(std::uint8_t character, std::uint8_t attribute, int blink_mode,
-                     bool blink_on) {
-  DrawnCell cell{character, static_cast<std::uint8_t>(attribute & 0x0F),
-                 static_cast<std::uint8_t>((attribute >> 4) & 0x07)};
-  if (attribute & 0x80) {
-    if (blink_mode == 0) {
-      cell.bg |= 0x08;
-    } else if (!blink_on) {
-      cell.glyph = ' ';
-    }
-  }
-  if (cell.glyph == 0x00 || cell.glyph == ' ') {
-    cell.glyph = ' ';
-    cell.fg = any_colour;
-  }
-  return cell;
+         std::memcmp(screen.cells.data(), other.screen.cells.data(), screen_bytes) == 0;
 }
 
 bool frame_blinks(const PcFrame& frame) {
-  if (frame.blink_mode == 0) return false;
+  const Screen& screen = frame.screen;
+  if (screen.blink_mode == 0) return false;
   for (int i = 0; i < screen_cells; ++i) {
-    std::uint8_t ch = frame.screen[2 * i];
-    if ((frame.screen[2 * i + 1] & 0x80) && ch != 0x00 && ch != ' ') return true;
+    std::uint8_t ch = screen.cells[2 * i];
+    if ((screen.cells[2 * i + 1] & 0x80) && ch != 0x00 && ch != ' ') return true;
   }
   return false;
 }
@@ -448,8 +431,8 @@ void new_frame(TerminalView& view, const PcFrame& next, const PresenterCaps& cap
   }
   DrawnCell wanted[screen_cells];
   for (int i = 0; i < screen_cells; ++i) {
-    wanted[i] =
-        drawn_cell(next.screen[2 * i], next.screen[2 * i + 1], next.blink_mode, next.blink_on);
+    wanted[i] = drawn_cell(next.screen.cells[2 * i], next.screen.cells[2 * i + 1],
+                           next.screen.blink_mode, next.blink_on);
   }
   start_view(em);
   if (view.known) {

@@ -8,6 +8,7 @@
 #include "platform/color_depth.h"
 #include "platform/pc.h"
 #include "platform/terminal/codec/ascii_glyphs.h"
+#include "screen/drawn_cell.h"
 
 namespace korvel {
 
@@ -22,25 +23,13 @@ struct PresenterCaps {
 
 // The PC screen as it should look at one moment.
 struct PcFrame {
-  std::uint8_t screen[screen_bytes] = {};
+  Screen screen;          // its cells, and what bit 7 does there
   int cursor_column = 1;  // from 1
   int cursor_row = 1;
   bool cursor_visible = false;
-  int blink_mode = 1;    // 1: bit 7 blinks, 0: bright backgrounds
   bool blink_on = true;  // blink phase: false hides the glyphs of bit-7 cells
   int bells = 0;         // bells asked for since the last frame; one BEL rings for them all
-  bool operator==(const PcFrame& other) const;  // one memcmp for the screen
-};
-
-// The foreground of a blank: any colour looks the same.
-inline constexpr std::uint8_t any_colour = 0xFF;
-
-// A cell as the terminal draws it: glyph byte and PC colours 0-15.
-struct DrawnCell {
-  std::uint8_t glyph = ' ';
-  std::uint8_t fg = any_colour;
-  std::uint8_t bg = 0;
-  bool operator==(const DrawnCell&) const = default;
+  bool operator==(const PcFrame& other) const;  // one memcmp for the cells
 };
 
 // What the terminal shows, as far as the frames sent so far tell. A default
@@ -57,9 +46,6 @@ struct TerminalView {
   int cursor_shown = -1;  // DECTCEM: 1 shown, 0 hidden, -1 unknown
   int alternate = -1;     // alternate character set: 1 on, 0 off, -1 unknown
 };
-
-// How a character and attribute byte look in a blink mode and phase.
-DrawnCell drawn_cell(std::uint8_t character, std::uint8_t attribute, int blink_mode, bool blink_on);
 
 // True when the frame has glyphs that the blink phase shows and hides.
 bool frame_blinks(const PcFrame& frame);

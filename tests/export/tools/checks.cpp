@@ -9,10 +9,10 @@
 #include "export/png_file.h"
 #include "export/vga_font.h"
 #include "platform/pc.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
 #include "tests/export/tools/cast_reader.h"
+#include "tests/support/vga_palette.h"
 
 namespace korvel {
 
@@ -39,14 +39,16 @@ bool read_cells(const std::string& path, std::string& cells, std::string& messag
   return false;
 }
 
-Rgb pixel(const RgbImage& image, int x, int y) {
+// A pixel as 0xRRGGBB.
+int pixel(const RgbImage& image, int x, int y) {
   const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
-  return {p[0], p[1], p[2]};
+  return p[0] << 16 | p[1] << 8 | p[2];
 }
 
-int pc_colour_of(Rgb rgb) {
+// The PC colour of a pixel, by the tests' own VGA table.
+int pc_colour_of(int rgb) {
   for (int c = 0; c < 16; ++c) {
-    if (pc_colour_rgb(c) == rgb) return c;
+    if (test::vga_rgb[c] == rgb) return c;
   }
   return -1;
 }

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "platform/pc.h"
-#include "platform/terminal/codec/cp437.h"
-#include "platform/terminal/codec/palette.h"
 #include "platform/terminal/codec/presenter.h"
+#include "screen/cp437.h"
 #include "tests/export/tools/cast_reader.h"
 #include "tests/export/tools/checks.h"
+#include "tests/support/vga_palette.h"
 
 namespace korvel {
 
@@ -26,10 +26,10 @@ struct Terminal {
     VTermState* state = vterm_obtain_state(vt);
     for (int c = 0; c < 16; ++c) {
       VTermColor colour;
-      const Rgb rgb = pc_colour_rgb(c);
-      vterm_color_rgb(&colour, rgb.r, rgb.g, rgb.b);
+      const int rgb = test::vga_rgb[c];
+      vterm_color_rgb(&colour, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
       // The ANSI order of the low eight, bright ones after.
-      vterm_state_set_palette_color(state, (c & 8) + ansi_index_of_pc_colour(c), &colour);
+      vterm_state_set_palette_color(state, (c & 8) + test::ansi_of_pc[c & 7], &colour);
     }
   }
   ~Terminal() { vterm_free(vt); }
@@ -43,9 +43,9 @@ int nearest_pc_colour(VTermScreen* screen, VTermColor colour) {
   int best = 0;
   long best_distance = -1;
   for (int c = 0; c < 16; ++c) {
-    const Rgb rgb = pc_colour_rgb(c);
-    const long dr = rgb.r - colour.rgb.red, dg = rgb.g - colour.rgb.green,
-               db = rgb.b - colour.rgb.blue;
+    const int rgb = test::vga_rgb[c];
+    const long dr = (rgb >> 16 & 0xFF) - colour.rgb.red, dg = (rgb >> 8 & 0xFF) - colour.rgb.green,
+               db = (rgb & 0xFF) - colour.rgb.blue;
     const long distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) best = c, best_distance = distance;
   }

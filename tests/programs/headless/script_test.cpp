@@ -170,7 +170,7 @@ TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
   EXPECT_NE(stop_requested(), 0);
   ASSERT_EQ(virtual_snapshots().size(), 1u);
   EXPECT_EQ(virtual_snapshots()[0].name, "s");
-  EXPECT_EQ(virtual_snapshots()[0].screen[0], 'S');
+  EXPECT_EQ(virtual_snapshots()[0].screen.cells[0], 'S');
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ VirtualSnapshot sample_snapshot() {
   VirtualSnapshot shot{};
   shot.name = "frame";
   for (int i = 0; i < screen_cells; ++i) {
-    shot.screen[2 * i] = ' ';
-    shot.screen[2 * i + 1] = static_cast<std::uint8_t>(i);
+    shot.screen.cells[2 * i] = ' ';
+    shot.screen.cells[2 * i + 1] = static_cast<std::uint8_t>(i);
   }
   const std::uint8_t row1[] = {0xDA, 0xC4, 'K', 0x00, 0x01, 0x7F};
-  for (std::size_t c = 0; c < sizeof row1; ++c) shot.screen[2 * c] = row1[c];
-  shot.screen[2 * (24 * 80 + 79)] = 0xDB;
+  for (std::size_t c = 0; c < sizeof row1; ++c) shot.screen.cells[2 * c] = row1[c];
+  shot.screen.cells[2 * (24 * 80 + 79)] = 0xDB;
   return shot;
 }
 
@@ -57,13 +57,13 @@ TEST(SnapshotFiles, CellsTextAndModeAreWrittenUnderTheSnapshotsName) {
   VirtualSnapshot shot = sample_snapshot();
   std::string error;
   for (const auto& [mode, line] : {std::pair{1, "blink\n"}, std::pair{0, "bright\n"}}) {
-    shot.blink_mode = mode;
+    shot.screen.blink_mode = mode;
     ASSERT_TRUE(write_snapshot_files(dir, shot, SnapshotKinds{}, error)) << error;
     EXPECT_EQ(file_bytes(dir + "/frame.mode"), line);
   }
   const std::string cells = file_bytes(dir + "/frame.cells");
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(screen_bytes));
-  EXPECT_EQ(std::memcmp(cells.data(), shot.screen, screen_bytes), 0);
+  EXPECT_EQ(std::memcmp(cells.data(), shot.screen.cells.data(), screen_bytes), 0);
   EXPECT_EQ(file_bytes(dir + "/frame.txt"), screen_text(shot.screen));
   EXPECT_FALSE(write_snapshot_files(dir + "/missing", shot, SnapshotKinds{}, error));
   EXPECT_NE(error.find("/missing/frame.cells"), std::string::npos) << error;

@@ -1,9 +1,0 @@
-// The importer on XBin files, compressed or not of any content.
-#include <cstdint>
-
-#include "fuzz/art_fuzz_common.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  korvel::art::check_import({reinterpret_cast<const char*>(data), size}, ".xb");
-  return 0;
-}

@@ -1,0 +1,44 @@
+// The rows korvel and korvel-headless share, for any options struct with
+// the show's start (show) and the mouse (mouse).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "command_line/options.h"
+#include "show/program.h"
+
+namespace korvel {
+
+// A value that may be anything but empty.
+inline bool set_text(std::string* field, const std::string& value) {
+  *field = value;
+  return !value.empty();
+}
+
+template <class Options>
+OptionRow<Options> seed_row() {
+  return {{"seed", "N", "seed the choice of transitions (default: the time of day)"},
+          [](Options& o, const std::string& v) {
+            std::uint64_t seed = 0;
+            o.show.has_seed = parse_decimal(v, 0xFFFFFFFFULL, &seed);
+            o.show.seed = static_cast<std::uint32_t>(seed);
+            return o.show.has_seed;
+          }};
+}
+
+template <class Options>
+OptionRow<Options> no_mouse_row() {
+  return {{"no-mouse", "", "ignore the mouse"}, [](Options& o, const std::string&) {
+            o.mouse = false;
+            return true;
+          }};
+}
+
+// What the usage says of the patterns, for both programs.
+inline constexpr char patterns_help[] =
+    "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"
+    "is NAME.DET beside it. Without a pattern, one is asked for. Options may stand\n"
+    "anywhere, and may be shortened while they stay unambiguous; -- ends them.\n";
+
+}  // namespace korvel
