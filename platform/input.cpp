@@ -111,8 +111,8 @@ void delay_ms(std::uint16_t milliseconds) {
 
 void screen_due(const std::uint8_t* image, std::uint32_t milliseconds) {
   PcState& s = pc_state();
-  std::memcpy(s.due_screen, image, sizeof s.due_screen);
-  std::memcpy(s.due_start, s.screen, sizeof s.due_start);
+  std::memcpy(s.due_screen.data(), image, s.due_screen.size());
+  s.due_start = s.screen.cells;
   s.due_from_us = host_monotonic_us();
   s.due_at_us = s.due_from_us + std::int64_t{milliseconds} * 1000;
 }

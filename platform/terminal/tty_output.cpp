@@ -221,12 +221,11 @@ bool frame_held_back(PcFrame& next, std::int64_t now) {
     // The screen the effect started from (a slide's page) never reached
     // the terminal, the line being busy while it stood: when the line can
     // show it at once it goes first, so that no page passes unseen.
-    if (!h.last_frame_valid ||
-        std::memcmp(h.last_frame.screen, s.due_start, sizeof s.due_start) != 0) {
+    if (!h.last_frame_valid || h.last_frame.screen.cells != s.due_start) {
       static PcFrame start;
       static TerminalView view;
       start = next;
-      std::memcpy(start.screen, s.due_start, sizeof start.screen);
+      start.screen.cells = s.due_start;
       view = h.view;
       new_frame(view, start, h.caps, out);
       if (out.size() <= piece_bytes(h.line)) {
@@ -241,7 +240,7 @@ bool frame_held_back(PcFrame& next, std::int64_t now) {
   static TerminalView view;
   final_frame = next;
   final_frame.bells = 0;
-  std::memcpy(final_frame.screen, s.due_screen, sizeof final_frame.screen);
+  final_frame.screen.cells = s.due_screen;
   view = h.view;
   new_frame(view, final_frame, h.caps, out);
   FrameChoice c;
