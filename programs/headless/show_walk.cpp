@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "export/slide_label.h"
 #include "platform/pc_state.h"
-#include "platform/slide_label.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
