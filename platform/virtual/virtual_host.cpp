@@ -53,9 +53,8 @@ void insert_by_time(std::vector<T>& list, T item) {
 
 void schedule(VirtualEvent event) { insert_by_time(machine.events, event); }
 
-// Calls one member of every tap. By index, on a copy: a tap may add another
-// (a walk's first snapshot puts the snapshots' tap on), which then hears
-// this call too.
+// Calls one member of every tap. By index, on a copy: a tap may add another,
+// which then hears this call too.
 template <typename Call>
 void tell_taps(Call call) {
   for (std::size_t i = 0; i < machine.taps.size(); ++i) call(VirtualTap(machine.taps[i]));

@@ -1,7 +1,6 @@
 // The virtual machine: a clock that moves only when the program waits,
-// scheduled input, and a tap that sees what the screen shows when (the
-// snapshots of programs/headless/snapshots.h). Unit tests and
-// korvel-headless use it.
+// scheduled input, and a tap that sees what the screen shows when. Unit
+// tests and korvel-headless use it.
 #pragma once
 
 #include <cstdint>
