@@ -18,6 +18,7 @@ constexpr const char* font_note =
 
 constexpr const char* page_style =
     "html,body{margin:0;padding:0;background:#000;color:#aaa}\n"
+    "main{width:640px;height:400px;overflow:hidden}\n"
     ".s{position:relative;width:640px;height:400px;overflow:hidden}\n"
     ".r{display:block;height:16px;white-space:pre;font:16px/16px korvel-vga;"
     "font-kerning:none;font-variant-ligatures:none}\n"
@@ -28,16 +29,23 @@ constexpr const char* page_style =
     "nav{position:fixed;left:656px;top:16px;width:260px;font:14px sans-serif}\n"
     "nav button{margin:0 4px 8px 0}\nnav p{margin:8px 0}\n";
 
-// Steps by whole screens: each sits at a multiple of 400 pixels.
+// One slide at a time in a 640 x 400 frame: the strip of slides moves by
+// whole screens, without scrolling the page, so that every way of taking a
+// picture of it sees the slide. The slide shown is always the one the
+// address's #N names: drawn at once as the page is read, again whenever the
+// address changes (a link, Back, Forward) and when the page has loaded; the
+// keys and buttons change the address.
 constexpr const char* page_script =
     "const n=document.querySelectorAll('.s').length;let at=0;\n"
-    "function go(i){at=Math.max(0,Math.min(n-1,i));"
-    "document.getElementById('s'+(at+1)).scrollIntoView();"
+    "function show(){at=Math.max(0,Math.min(n-1,(parseInt(location.hash.slice(1))||1)-1));"
+    "document.getElementById('t').style.transform='translateY('+(-400*at)+'px)';"
     "document.getElementById('at').textContent=(at+1)+' / '+n;}\n"
+    "function go(i){const h='#'+(Math.max(0,Math.min(n-1,i))+1);"
+    "if(location.hash===h)show();else location.hash=h;}\n"
     "const steps={ArrowRight:1,ArrowDown:1,PageDown:1,' ':1,ArrowLeft:-1,ArrowUp:-1,PageUp:-1};\n"
     "addEventListener('keydown',e=>{if(e.key in steps){go(at+steps[e.key]);e.preventDefault();}"
     "else if(e.key==='Home')go(0);else if(e.key==='End')go(n-1);});\n"
-    "addEventListener('load',()=>go((parseInt(location.hash.slice(1))||1)-1));\n";
+    "addEventListener('hashchange',show);addEventListener('load',show);show();\n";
 
 std::string hex_colour(int colour) {
   const Rgb rgb = pc_colour_rgb(colour);
@@ -128,12 +136,12 @@ std::string html_page(const std::string& title, const std::vector<NamedScreen>& 
   out += "</title>\n<!-- " + std::string(font_note) + " -->\n<style>\n";
   out += "@font-face{font-family:korvel-vga;src:url(data:font/ttf;base64," + base64(font_bytes) +
          ") format(\"truetype\")}\n";
-  out += page_style + colour_classes() + "</style></head><body>\n";
+  out += page_style + colour_classes() + "</style></head><body>\n<main><div id=\"t\">\n";
   for (std::size_t i = 0; i < screens.size(); ++i) {
     append_screen(out, screens[i], static_cast<int>(i) + 1);
   }
   out +=
-      "<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
+      "</div></main>\n<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
       "<button onclick=\"go(at+1)\">Next &rarr;</button><span id=\"at\"></span>\n<p>";
   out += std::string(font_note) + "</p></nav>\n<script>\n" + page_script + "</script>\n";
   return out + "</body></html>\n";
