@@ -20,16 +20,26 @@ void reset_screen_model(ScreenModel& m) {
   m.at_update = glyphs_of(m.terminal);
 }
 
+// Where the first synchronised-update bracket ends in bytes, counting the
+// start of a bracket that an earlier read cut off (the model keeps it):
+// just past its last byte, or bytes.size() when none ends there.
+std::size_t first_bracket_end(const std::string& kept, std::string_view bytes) {
+  static constexpr std::string_view brackets[] = {"\x1b[?2026h", "\x1b[?2026l"};
+  const std::string joined =
+      kept + std::string(bytes.substr(0, std::min<std::size_t>(bytes.size(), 65536)));
+  std::size_t cut = bytes.size();
+  for (std::string_view bracket : brackets) {
+    const std::size_t at = joined.find(bracket);
+    if (at != std::string::npos) cut = std::min(cut, at + bracket.size() - kept.size());
+  }
+  return cut;
+}
+
 // Feeds the bytes in pieces that end after each synchronised-update
 // bracket, counting the glyphs that pieces fed outside an update change.
 void feed_counting_loose(ScreenModel& m, std::string_view bytes) {
-  static constexpr std::string_view brackets[] = {"\x1b[?2026h", "\x1b[?2026l"};
   while (!bytes.empty()) {
-    std::size_t cut = bytes.size();
-    for (std::string_view bracket : brackets) {
-      const std::size_t at = bytes.find(bracket);
-      if (at != std::string_view::npos) cut = std::min(cut, at + bracket.size());
-    }
+    const std::size_t cut = first_bracket_end(m.terminal.pending, bytes);
     const bool outside = m.terminal.sync_depth == 0;
     const std::vector<char32_t> before = outside ? glyphs_of(m.terminal) : std::vector<char32_t>{};
     m.terminal.feed(bytes.substr(0, cut));

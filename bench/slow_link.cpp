@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -15,6 +18,72 @@ void keep_answer(const char* bytes, std::size_t count, void* user) {
   // sequence; counting them counts the answers.
   l->answered += static_cast<std::size_t>(
       std::count_if(bytes, bytes + count, [](char c) { return c == 'c' || c == 'R'; }));
+}
+
+int link_rows(const SlowLink& l) {
+  int rows = 0, columns = 0;
+  vterm_get_size(l.terminal, &rows, &columns);
+  return rows;
+}
+
+int link_columns(const SlowLink& l) {
+  int rows = 0, columns = 0;
+  vterm_get_size(l.terminal, &rows, &columns);
+  return columns;
+}
+
+std::vector<char32_t> link_glyphs(const SlowLink& l) {
+  std::vector<char32_t> glyphs;
+  for (int row = 0; row < link_rows(l); ++row) {
+    for (int column = 0; column < link_columns(l); ++column) {
+      glyphs.push_back(link_glyph(l, column, row));
+    }
+  }
+  return glyphs;
+}
+
+// Feeds libvterm in pieces that end just after each bracket, the matcher
+// keeping the start of a bracket that the read cut off, and counts the glyph
+// cells that pieces fed outside an update change. An end outside an update
+// is ignored, as terminals do.
+void replay(SlowLink& l, const char* bytes, std::size_t count) {
+  static const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
+  static const std::string common = begin.substr(0, begin.size() - 1);
+  std::string_view in(bytes, count);
+  while (!in.empty()) {
+    const std::string window = l.replay_kept + std::string(in);
+    const std::size_t kept = l.replay_kept.size();
+    std::size_t cut = std::string::npos;
+    bool opens = false;
+    for (const std::string* bracket : {&begin, &end}) {
+      const std::size_t at = window.find(*bracket);
+      if (at != std::string::npos && (cut == std::string::npos || at + bracket->size() < cut)) {
+        cut = at + bracket->size();
+        opens = bracket == &begin;
+      }
+    }
+    const std::size_t piece = cut == std::string::npos ? in.size() : cut - kept;
+    const bool outside = l.replay_depth == 0;
+    const std::vector<char32_t> before = outside ? link_glyphs(l) : std::vector<char32_t>{};
+    vterm_input_write(l.terminal, in.data(), piece);
+    if (outside) {
+      const std::vector<char32_t> after = link_glyphs(l);
+      for (std::size_t i = 0; i < after.size(); ++i) l.replay_loose += after[i] != before[i];
+    }
+    l.replay_kept.clear();
+    if (cut != std::string::npos) {
+      l.replay_depth = opens ? 1 : 0;
+    } else {
+      // The longest end of what came that could begin a bracket waits for the next read.
+      for (std::size_t n = std::min(common.size(), window.size()); n > 0; --n) {
+        if (window.compare(window.size() - n, n, common, 0, n) == 0) {
+          l.replay_kept = window.substr(window.size() - n);
+          break;
+        }
+      }
+    }
+    in.remove_prefix(piece);
+  }
 }
 
 double tick_bytes(const SlowLink& l) {
@@ -29,6 +98,7 @@ void open_slow_link(SlowLink& l, std::int64_t bytes_per_second, int columns, int
   l.bytes_per_second = bytes_per_second;
   l.terminal = vterm_new(rows, columns);
   vterm_set_utf8(l.terminal, 1);
+  vterm_screen_enable_altscreen(vterm_obtain_screen(l.terminal), 1);
   vterm_screen_reset(vterm_obtain_screen(l.terminal), 1);
   vterm_output_set_callback(l.terminal, keep_answer, &l);
 }
@@ -61,7 +131,26 @@ void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_
   l.arrivals.push_back({at_us, l.received, count});
   l.received += count;
   if (l.bytes_per_second > 0) l.budget -= static_cast<double>(count);
-  if (l.terminal != nullptr) vterm_input_write(l.terminal, bytes, count);
+  if (l.terminal != nullptr) replay(l, bytes, count);
+  if (!l.answers_typed) l.answers.clear();
+}
+
+char32_t link_glyph(const SlowLink& l, int column, int row) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(l.terminal), VTermPos{row, column}, &cell);
+  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
+bool link_screen_has(const SlowLink& l, const std::string& text) {
+  for (int row = 0; row < link_rows(l); ++row) {
+    std::string line;
+    for (int column = 0; column < link_columns(l); ++column) {
+      const char32_t g = link_glyph(l, column, row);
+      line.push_back(g >= 0x20 && g < 0x7F ? static_cast<char>(g) : '?');
+    }
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 bool write_arrival_log(const SlowLink& l, const std::string& path, std::int64_t first_us) {

@@ -30,6 +30,12 @@ struct SlowLink {
   std::size_t received = 0;
   std::size_t answered = 0;  // status requests answered
   std::vector<Arrival> arrivals;
+  bool answers_typed = true;  // false: the terminal says nothing back (it never answers)
+  // A second replay of the same bytes, on libvterm's screen, with a bracket
+  // matcher of its own: glyph cells changed outside a synchronised update.
+  int replay_depth = 0;     // 1 inside an update
+  std::string replay_kept;  // the start of a bracket that the last read cut off
+  long replay_loose = 0;
 };
 
 // The line carries at most this much at once: 10 ms of its rate, so bytes
@@ -45,6 +51,11 @@ std::size_t line_allowance(SlowLink& l, std::int64_t now_us, std::int64_t* ready
 // Bytes that came over the line at at_us: logged, fed to the terminal, the
 // allowance spent. Its answers wait in l.answers.
 void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_t at_us);
+
+// libvterm's glyph at a cell (from 0), a blank as ' '.
+char32_t link_glyph(const SlowLink& l, int column, int row);
+// True when libvterm's screen shows the text on any row.
+bool link_screen_has(const SlowLink& l, const std::string& text);
 
 // The log as text, one read a line: microseconds since first_us, offset,
 // count.

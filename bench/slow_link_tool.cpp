@@ -34,6 +34,7 @@ struct Args {
   std::uint32_t seed = 0;  // 0: the seed that plays every effect soonest
   std::string log;         // where the arrival log goes, "" nowhere
   bool verbose = false;
+  bool answers = true;  // false: the terminal never answers a status request
 };
 
 // ---------------------------------------------------------------- shared
@@ -95,13 +96,50 @@ std::size_t drain_until_quiet(Watch& w, std::int64_t quiet_us, std::int64_t time
 
 const char banner_text[] = "Thank you for using the program";
 
-void report_exit(std::int64_t esc, std::int64_t banner, std::size_t repaint, std::int64_t rate) {
-  if (banner < 0) {
-    std::printf("Esc: the banner never showed\n");
+// When the banner's text showed on each replay of the line's bytes: the
+// screen model and libvterm.
+struct Banner {
+  std::int64_t model = -1;
+  std::int64_t vterm = -1;
+};
+
+Banner wait_for_banner(Watch& w, std::int64_t timeout_us) {
+  const std::int64_t deadline = steady_now_us() + timeout_us;
+  Banner b;
+  while (steady_now_us() < deadline && (b.model < 0 || b.vterm < 0)) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    if (seen.bytes == 0) continue;
+    if (b.model < 0 && seen.updated && row_shows(w.model, any_row, banner_text)) b.model = seen.at;
+    if (b.vterm < 0 && link_screen_has(*w.session.link, banner_text)) b.vterm = seen.at;
+  }
+  return b;
+}
+
+void report_exit(std::int64_t esc, const Banner& banner, std::size_t repaint, std::int64_t rate) {
+  if (banner.model < 0 || banner.vterm < 0) {
+    std::printf("Esc: the banner never showed (screen model: %s, libvterm: %s)\n",
+                banner.model < 0 ? "never" : "shown", banner.vterm < 0 ? "never" : "shown");
     return;
   }
-  std::printf("Esc: the banner on screen after %.2f s (one repaint: %.2f s)\n",
-              seconds(banner - esc), transfer_ms(repaint, rate) / 1000.0);
+  std::printf(
+      "Esc: the banner on screen after %.2f s (libvterm: %.2f s; one repaint: %.2f s, %.2f of"
+      " it)\n",
+      seconds(banner.model - esc), seconds(banner.vterm - esc), transfer_ms(repaint, rate) / 1000.0,
+      rate > 0 && repaint > 0
+          ? static_cast<double>(banner.model - esc) / 1000.0 / transfer_ms(repaint, rate)
+          : 0.0);
+}
+
+// The glyphs changed outside an update, as each replay counts them, and
+// whether the two screens ever differed; true when they agree.
+bool report_replays(const Watch& w, long model_loose, long vterm_loose, const char* when) {
+  std::printf("glyphs changed outside a synchronised update%s: %ld (libvterm: %ld)\n", when,
+              model_loose, vterm_loose);
+  if (w.replay_disagreements > 0) {
+    std::printf("replays disagree after %ld reads; first at %s\n", w.replay_disagreements,
+                w.first_disagreement.c_str());
+  }
+  return model_loose == vterm_loose && w.replay_disagreements == 0;
 }
 
 constexpr double tick_ms = 86'400'000.0 / 1'573'040.0;
@@ -155,19 +193,25 @@ int next_page(Watch& w, int after, EffectTiming* t, std::int64_t timeout_us) {
 }
 
 void report_screen(const Args& a, const Effects& e) {
-  double worst = 0.0, worst_bare = 0.0, worst_two = 0.0;
+  double worst = 0.0, worst_bare = 0.0, worst_two = 0.0, worst_floor = 0.0;
+  int fewest_frames = 1 << 30;
+  const double repaint = transfer_ms(e.largest_update, a.rate);
   for (const EffectTiming& t : e.timings) {
     const double waits = effect_waits_ms(effects[t.effect]);
     const double last = transfer_ms(t.last_frame_bytes, a.rate);
     const double ratio = ms(t.wall_us) / (waits + last);
     worst = std::max(worst, ratio);
+    worst_floor = std::max(worst_floor, ms(t.wall_us) / std::max(waits, repaint));
+    fewest_frames = std::min(fewest_frames, t.frames);
     worst_two =
         std::max(worst_two, ms(t.wall_us) / (waits + last + transfer_ms(t.step_bytes, a.rate)));
     worst_bare = std::max(worst_bare, ms(t.wall_us) / waits);
     if (a.verbose) {
-      std::printf("  %-16s on screen %9.1f ms, waits %7d ms, last frame %6zu B = %7.1f ms, %.3f\n",
-                  effects[t.effect].name, ms(t.wall_us), effect_waits_ms(effects[t.effect]),
-                  t.last_frame_bytes, last, ratio);
+      std::printf(
+          "  %-16s on screen %9.1f ms, waits %7d ms, last frame %6zu B = %7.1f ms, %.3f;"
+          " %d updates, %.3f of the longer of waits and one repaint\n",
+          effects[t.effect].name, ms(t.wall_us), effect_waits_ms(effects[t.effect]),
+          t.last_frame_bytes, last, ratio, t.frames, ms(t.wall_us) / std::max(waits, repaint));
     }
   }
   std::printf("transition on screen / (waits + last frame's transfer): worst %.3f (goal 1.1)\n",
@@ -177,6 +221,10 @@ void report_screen(const Args& a, const Effects& e) {
       " step and the page): worst %.3f\n",
       worst_two);
   std::printf("transition on screen / waits alone: worst %.3f\n", worst_bare);
+  std::printf(
+      "transition on screen / the longer of its waits and one repaint's transfer: worst %.3f"
+      " (goal 1.1); fewest updates in one %d (its page included; goal 2)\n",
+      worst_floor, e.timings.empty() ? 0 : fewest_frames);
   std::printf("transitions timed %zu; slides whose page never reached the screen %d\n",
               e.timings.size(), e.skipped);
   std::printf("largest update %zu B = %.1f ms at this rate (one full-screen repaint)\n",
@@ -228,9 +276,11 @@ void report_trail(const Args& a, const Effects& e, const SlowLink& l, const Cast
 struct ShowRun {
   Effects e;
   CastTimes cast;
-  long loose = 0;
-  std::int64_t esc = 0, banner = -1;
+  long loose = 0, vterm_loose = 0;
+  std::int64_t esc = 0;
+  Banner banner;
   bool complete = false;
+  bool agree = true;
 };
 
 // Plays the transition deck at the rate: times every transition on the
@@ -256,6 +306,10 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
       break;
     }
     t.effect = sequence[static_cast<std::size_t>(shown)];
+    for (int k2 = k + 1; a.verbose && k2 < shown; ++k2) {
+      std::printf("  %-16s page never on the screen on its own\n",
+                  effects[sequence[static_cast<std::size_t>(k2)]].name);
+    }
     if (shown == k + 1) run.e.timings.push_back(t);
     if (shown == k + 1) run.e.shown_slides.push_back(shown);
     run.e.skipped += shown - k - 1;
@@ -264,9 +318,11 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
   run.e.largest_update = w.largest_update;
   run.complete = seconds > 0 || !run.e.timings.empty();
   run.loose = w.model.loose_changes;
+  run.vterm_loose = link.replay_loose;
   run.esc = send_keys(w.session, "\x1b");
-  run.banner = wait_for_row(w, any_row, banner_text, true, 120'000'000);
+  run.banner = wait_for_banner(w, 120'000'000);
   finish(w, a);
+  run.agree = report_replays(w, run.loose, run.vterm_loose, rate == a.rate ? "" : " (fast reader)");
   if (!read_cast_times(cast_path, run.cast)) {
     std::fprintf(stderr, "cannot read %s\n", cast_path.c_str());
   }
@@ -295,8 +351,8 @@ int measure_transitions(const Args& a) {
   if (a.seconds == 0) report_screen(a, slow.e);
   report_program_clock(slow.cast, fast.cast, a.verbose);
   report_exit(slow.esc, slow.banner, slow.e.largest_update, a.rate);
-  std::printf("glyphs changed outside a synchronised update: %ld\n", slow.loose);
-  return slow.complete ? 0 : 1;
+  const bool banner = slow.banner.model >= 0 && slow.banner.vterm >= 0;
+  return slow.complete && banner && slow.agree && fast.agree ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- keys
@@ -366,14 +422,58 @@ int measure_keys(const Args& a) {
   // while Esc goes out.
   drain_for(w, 300'000);
   const long loose = w.model.loose_changes;
+  const long vterm_loose = link.replay_loose;
   const std::int64_t esc = send_keys(w.session, "\x1b");
-  const std::int64_t banner = wait_for_row(w, any_row, banner_text, true, 120'000'000);
+  const Banner banner = wait_for_banner(w, 120'000'000);
   report_exit(esc, banner, w.largest_update, a.rate);
-  std::printf("glyphs changed outside a synchronised update before Esc: %ld\n", loose);
   finish(w, a);
+  const bool agree = report_replays(w, loose, vterm_loose, " before Esc");
   remove_tree(dir);
   close_slow_link(link);
-  return shown >= 0 && banner >= 0 ? 0 : 1;
+  return shown >= 0 && banner.model >= 0 && banner.vterm >= 0 && agree ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- silent
+
+// A terminal that never answers the show's status requests: from exec to
+// the first byte, to the first step of the first slide's transition (its
+// background's glyph anywhere), and to its page standing whole.
+int measure_silent(const Args& a) {
+  const std::string dir = make_temp_dir("slowsilent");
+  if (dir.empty() || !make_marked_deck(dir, key_slides, 2)) return 1;
+  SlowLink link;
+  open_slow_link(link, a.rate, model_columns, model_rows);
+  link.answers_typed = false;
+  Watch w;
+  w.session.link = &link;
+  if (!start_watch(w, {a.program, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
+  std::int64_t first_byte = -1, first_step = -1, page = -1;
+  const std::int64_t deadline = steady_now_us() + 60'000'000;
+  while (steady_now_us() < deadline && page < 0) {
+    const Seen seen = pump(w, deadline - steady_now_us());
+    if (seen.bytes > 0 && first_byte < 0) first_byte = seen.at;
+    if (!seen.updated) continue;
+    if (first_step < 0 && model_count(w.model, U'\u2593') > 0) first_step = seen.at;
+    if (shows_whole_slide(w.model, 0)) page = seen.at;
+  }
+  const auto since_exec = [&](std::int64_t at) {
+    return at < 0 ? -1.0 : seconds(at - w.session.exec_us);
+  };
+  std::printf(
+      "rate %lld B/s, a terminal that never answers: first byte %.3f s after exec, the first"
+      " transition's first step %.3f s (goal 0.05 s), the first page whole %.3f s\n",
+      static_cast<long long>(a.rate), since_exec(first_byte), since_exec(first_step),
+      since_exec(page));
+  const long loose = w.model.loose_changes;
+  const long vterm_loose = link.replay_loose;
+  const std::int64_t esc = send_keys(w.session, "\x1b");
+  const Banner banner = wait_for_banner(w, 120'000'000);
+  report_exit(esc, banner, w.largest_update, a.rate);
+  finish(w, a);
+  const bool agree = report_replays(w, loose, vterm_loose, " before Esc");
+  remove_tree(dir);
+  close_slow_link(link);
+  return first_step >= 0 && page >= 0 && banner.model >= 0 && agree ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- mdp
@@ -434,7 +534,7 @@ bool apply_option(const std::string& name, const char* value, Args& a) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: slow_link_tool transitions|keys KORVEL [--rate B/s] [--repeats N]"
+               "usage: slow_link_tool transitions|keys|silent KORVEL [--rate B/s] [--repeats N]"
                " [--seed N] [--seconds S] [--log FILE] [--verbose 1]\n"
                "       slow_link_tool mdp MDP [--rate B/s] [--log FILE]\n");
   return 2;
@@ -458,5 +558,6 @@ int main(int argc, char** argv) {
   if (a.mode == "transitions") return measure_transitions(a);
   if (a.mode == "keys") return measure_keys(a);
   if (a.mode == "mdp") return measure_mdp(a);
+  if (a.mode == "silent") return measure_silent(a);
   return usage();
 }

@@ -11,6 +11,27 @@ namespace {
 const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=truecolor",
                                             "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
+// The two replays of the same bytes, glyph by glyph, whenever neither is
+// inside an update.
+void compare_replays(Watch& w) {
+  const SlowLink& l = *w.session.link;
+  if (l.terminal == nullptr || l.replay_depth != 0 || w.model.terminal.sync_depth != 0) return;
+  for (int row = 0; row < model_rows; ++row) {
+    for (int column = 0; column < model_columns; ++column) {
+      const char32_t model = w.model.terminal.at(column, row).glyph;
+      const char32_t vterm = link_glyph(l, column, row);
+      if (model == vterm) continue;
+      if (w.replay_disagreements++ == 0) {
+        w.first_disagreement = "row " + std::to_string(row) + " column " + std::to_string(column) +
+                               ": model U+" + std::to_string(static_cast<unsigned>(model)) +
+                               ", libvterm U+" + std::to_string(static_cast<unsigned>(vterm)) +
+                               " after " + std::to_string(l.received) + " bytes";
+      }
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool start_watch(Watch& w, const std::vector<std::string>& argv) {
@@ -20,6 +41,8 @@ bool start_watch(Watch& w, const std::vector<std::string>& argv) {
     w.session.link = &w.answering;
   }
   w.update_bytes = w.largest_update = 0;
+  w.replay_disagreements = 0;
+  w.first_disagreement.clear();
   if (start_on_pty(w.session, argv, child_env)) return true;
   std::fprintf(stderr, "cannot start %s on a pty\n", argv[0].c_str());
   return false;
@@ -32,6 +55,7 @@ Seen pump(Watch& w, std::int64_t timeout_us) {
   if (!bytes.empty()) {
     seen.updated = feed_screen_model(w.model, bytes.data(), bytes.size(), &seen.changed);
   }
+  if (!bytes.empty()) compare_replays(w);
   w.update_bytes += bytes.size();
   if (seen.updated) {
     w.largest_update = std::max(w.largest_update, w.update_bytes);

@@ -22,6 +22,10 @@ struct Watch {
   SlowLink answering;
   std::size_t update_bytes = 0;    // read since the last update completed
   std::size_t largest_update = 0;  // the most bytes one update took
+  // Reads after which the screen model and libvterm, both outside an update,
+  // showed different glyphs somewhere; the first such cell.
+  long replay_disagreements = 0;
+  std::string first_disagreement;
   Watch() = default;
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;

@@ -5,6 +5,38 @@ _korvel_backgrounds() {
   local IFS=$'\n'
   COMPREPLY+=($(compgen -d -- "$cur"))
   COMPREPLY+=($(compgen -f -X '!*.[Dd][Ee][Bb]' -- "$cur"))
+  # A markdown deck plays as well.
+  COMPREPLY+=($(compgen -f -X '!*.@([Mm][Dd]|[Mm][Aa][Rr][Kk][Dd][Oo][Ww][Nn])' -- "$cur"))
+}
+
+# The long options a program's --help lists, a line each: the option and
+# what it takes ("--seed N", "--export png|html|cast", "--force"). The
+# programs make their usage from their tables of options, so asking them
+# keeps the completion in step with every option and value they take.
+_korvel_help_options() {
+  "$1" --help 2>/dev/null |
+    sed -n 's/^  \(-[A-Za-z], \)\{0,1\}\(--[a-z][a-z-]*\)\( \([^ ]*\)\)\{0,1\}.*/\2 \4/p'
+}
+
+# Completes the value of option $prev; false when $prev takes none.
+_korvel_option_value() {
+  local help=$1 name value
+  while read -r name value; do
+    [[ $name == "$prev" && -n $value ]] || continue
+    case $value in
+      *'[,...]')
+        # A comma-separated list: complete the word after the last comma.
+        local done=${cur%"${cur##*,}"} choices=${value%'[,...]'}
+        COMPREPLY=($(compgen -P "$done" -W "${choices//|/ }" -- "${cur##*,}"))
+        compopt -o nospace
+        ;;
+      *'|'*) COMPREPLY=($(compgen -W "${value//|/ }" -- "$cur")) ;;
+      DIR) _filedir -d ;;
+      FILE | DEST | PATH | SOCKET) _filedir ;;
+    esac
+    return 0
+  done <<<"$help"
+  return 1
 }
 
 # The long options a program's --help lists, a line each: the option and
@@ -54,17 +86,22 @@ _korvel_deck() {
   local cur prev words cword
   _init_completion || return
   if ((cword == 1)); then
-    COMPREPLY=($(compgen -W "check import export text --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "check import export text markdown --help --version" -- "$cur"))
     return
   fi
   local options=""
   case ${words[1]} in
     import) options="-o --row --det --help" ;;
     text) options="--window --colour --bright --help" ;;
+    markdown) options="-o --theme --themes --line-numbers --links-in-notes --help" ;;
     *) options="--help" ;;
   esac
   case $prev in
-    -o) _filedir '@(DEB|deb)'; return ;;
+    -o)
+      if [[ ${words[1]} == markdown ]]; then _filedir -d; else _filedir '@(DEB|deb)'; fi
+      return
+      ;;
+    --theme) COMPREPLY=($(compgen -W "blue night paper green sunset" -- "$cur")); return ;;
     --det) _filedir '@(DET|det)'; return ;;
     --row | --window | --colour) return ;;
   esac
@@ -74,6 +111,7 @@ _korvel_deck() {
   fi
   case ${words[1]} in
     check) _korvel_backgrounds ;;
+    markdown) _filedir '@(md|MD|markdown|MARKDOWN)' ;;
     *) _filedir ;;
   esac
 }

@@ -136,8 +136,12 @@ void draw(ConsoleRun& run) {
     bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + screen[row] + "\x1b[K";
   }
   bytes += "\x1b[J";
-  console_tty_write(bytes);
-  run.shown = std::move(screen);
+  // A frame the terminal did not take whole is drawn whole again next time.
+  if (console_tty_write(bytes)) {
+    run.shown = std::move(screen);
+  } else {
+    run.shown.clear();
+  }
 }
 
 int wait_timeout(const ConsoleRun& run) {
@@ -150,18 +154,29 @@ int wait_timeout(const ConsoleRun& run) {
 // Signals are blocked but during the wait, so none can come between a look
 // at the flags and the sleep.
 int run_console(ConsoleRun& run, const sigset_t& waiting_mask) {
+  bool hung_up = false;
   while (!run.quit && console_stop_signal() == 0) {
     if (console_take_resize()) run.shown.clear();
     draw(run);
     pollfd fds[2] = {{run.socket_fd, POLLIN, 0}, {console_tty_fd(), POLLIN, 0}};
     const int timeout = wait_timeout(run);
     const timespec ts{timeout / 1000, static_cast<long>(timeout % 1000) * 1'000'000};
-    if (ppoll(fds, 2, &ts, &waiting_mask) < 0) continue;
+    const int ready = ppoll(fds, 2, &ts, &waiting_mask);
+    console_take_pending_signals();
+    if (ready < 0 || console_stop_signal() != 0) continue;
+    // A terminal that hung up stays ready to read nothing: it ends the console.
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || console_tty_hung_up()) {
+      hung_up = true;
+      break;
+    }
     if (fds[0].revents != 0 && !read_show(run)) break;
     read_keys(run, fds[1].revents != 0);
   }
+  // Closing the socket frees the show's console place at once.
+  close(run.socket_fd);
   console_tty_close();
   if (console_stop_signal() != 0) return 128 + console_stop_signal();
+  if (hung_up) return 128 + SIGHUP;
   if (run.lost) std::fputs("korvel-console: the show went away without ending\n", stderr);
   return run.lost || run.reader.overflow ? exit_failure : 0;
 }
@@ -180,10 +195,8 @@ int console_main(int argc, char** argv) {
     std::fprintf(stderr, "korvel-console: %s\n", error.c_str());
     return exit_failure;
   }
-  sigset_t blocked, waiting_mask;
-  sigemptyset(&blocked);
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaddset(&blocked, signo);
-  sigprocmask(SIG_BLOCK, &blocked, &waiting_mask);
+  sigset_t waiting_mask;
+  console_block_signals(&waiting_mask);
   if (!console_tty_open()) {
     std::fputs("korvel-console: no terminal to show the console on (/dev/tty)\n", stderr);
     return 2;

@@ -6,5 +6,6 @@ namespace korvel::deck {
 int import_command(int argc, char** argv);
 int export_command(int argc, char** argv);
 int text_command(int argc, char** argv);
+int markdown_command(int argc, char** argv);
 
 }  // namespace korvel::deck

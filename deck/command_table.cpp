@@ -15,6 +15,8 @@ const DeckCommand deck_commands[] = {
     {"text", text_command,
      "SOURCE OUT.DET [--window TOP,LEFT,LINES,WIDTH] [--colour ATTR] [--bright]",
      "a text file from a readable UTF-8 source (\\e for ESC, \\c{yellow} for colours)"},
+    {"markdown", markdown_command, "TALK.md -o FOLDER [--theme NAME] [--line-numbers] [--links-in-notes]",
+     "a whole deck from one markdown file, with themed backgrounds and FIGlet titles"},
 };
 const int deck_command_count = sizeof deck_commands / sizeof deck_commands[0];
 

@@ -13,8 +13,8 @@
 #include <ctime>
 
 #include "export/asciicast.h"
+#include "export/slide_label.h"
 #include "platform/host.h"
-#include "platform/slide_label.h"
 
 namespace korvel {
 

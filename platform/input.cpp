@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -106,6 +107,14 @@ void delay_ms(std::uint16_t milliseconds) {
   const std::int64_t deadline = start + std::int64_t{milliseconds} * 1000;
   host_sleep_until(deadline);
   s.delay_pace_us = deadline;
+}
+
+void screen_due(const std::uint8_t* image, std::uint32_t milliseconds) {
+  PcState& s = pc_state();
+  std::memcpy(s.due_screen.data(), image, s.due_screen.size());
+  s.due_start = s.screen.cells;
+  s.due_from_us = host_monotonic_us();
+  s.due_at_us = s.due_from_us + std::int64_t{milliseconds} * 1000;
 }
 
 std::uint16_t mouse_reset() {

@@ -78,6 +78,10 @@ inline constexpr std::int64_t max_idle_ticks = 65538;
 std::int64_t idle_wait_us(std::int64_t time_of_day_us, std::int64_t tick);
 TickCount read_ticks();
 void delay_ms(std::uint16_t milliseconds);
+// The caller's word that the screen will hold the image `milliseconds` from
+// now (a screen effect's end), as delays pace it: a host on a slow line
+// times the frames it sends by it. It holds until then or the next call.
+void screen_due(const std::uint8_t* image, std::uint32_t milliseconds);
 
 std::uint16_t mouse_reset();  // 0xFFFF with a mouse, 0 without
 void mouse_hide_pointer();

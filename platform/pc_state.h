@@ -69,6 +69,12 @@ struct PcState {
   // Deadline of the last delay_ms, or -1 after anything else waited; lets a
   // run of delays keep its pace although presenting between them takes time.
   std::int64_t delay_pace_us = -1;
+  // The screen an effect is bringing on (screen_due) and when it is due,
+  // by the host's monotonic clock; due_at_us -1: none.
+  std::array<std::uint8_t, screen_bytes> due_screen{};
+  std::array<std::uint8_t, screen_bytes> due_start{};  // the cells the effect started from
+  std::int64_t due_from_us = -1;
+  std::int64_t due_at_us = -1;
   // The tick the next key_waiting() may wait for (or idle_for_input), or -1:
   // only the next tick.
   std::int64_t idle_tick = -1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "markdown/deck_folder.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
@@ -14,6 +15,7 @@
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
 #include "screen/cp437.h"
+#include "show/load_failure.h"
 #include "show/program.h"
 #include "text/shown_safely.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr const char* program = "korvel-headless";
 constexpr std::int64_t default_limit_ms = 60000;
+// An export that holds only some of the show.
+constexpr int exit_incomplete = 1;
 constexpr std::int64_t default_start_seconds = 12 * 3600;
 // A walk for an export ends by itself at its last page; this only bounds it.
 constexpr std::int64_t export_limit_ms = 24LL * 3600 * 1000;
@@ -90,18 +94,58 @@ bool printer_is_a_file(const korvel::HeadlessOptions& options) {
   return false;
 }
 
-// What the run leaves for after it: snapshot images and the export.
-bool write_outputs(const korvel::HeadlessOptions& options) {
+// What a partial export holds, in a few words.
+std::string what_was_written(const korvel::HeadlessOptions& options, std::size_t screens) {
+  if (screens == 0) return "nothing was written";
+  const std::string count = std::to_string(screens);
+  const auto& snapshots = korvel::virtual_snapshots();
+  const bool png = options.export_kind == "png";
+  const std::string suffix = png ? ".png" : "";
+  std::string names = snapshots.front().name + suffix;
+  if (screens > 1) names += " to " + snapshots.back().name + suffix;
+  if (png)
+    return "wrote " + count + (screens == 1 ? " image" : " images") + " in " + options.output +
+           " (" + names + ")";
+  return "wrote " + options.output + " with " + count + (screens == 1 ? " screen" : " screens") +
+         " (" + names + ")";
+}
+
+// An export the show did not let finish: a slide it could not load ended it.
+bool export_incomplete(const korvel::HeadlessOptions& options) {
+  if (options.export_kind.empty()) return false;
+  if (!korvel::last_load_failure().path.empty()) return true;
+  return !korvel::records_a_run(options) && !options.has_limit && !korvel::walk_completed() &&
+         !korvel::walk_cut_short();
+}
+
+// What the run leaves for after it: snapshot images and the export. 0, or
+// the exit status that says what went wrong.
+int write_outputs(const korvel::HeadlessOptions& options) {
   std::string error = korvel::snapshot_write_error();
   const auto& snapshots = korvel::virtual_snapshots();
+  const bool incomplete = export_incomplete(options);
   bool ok = error.empty() && korvel::write_snapshot_images(options, snapshots, error);
-  ok = ok && korvel::write_export(options, snapshots, error);
-  if (!ok) std::fprintf(stderr, "%s: %s\n", program, korvel::shown_safely(error).c_str());
-  if (ok && korvel::walk_cut_short()) {
+  ok = ok &&
+       (snapshots.empty() && incomplete ? true : korvel::write_export(options, snapshots, error));
+  if (!ok) {
+    std::fprintf(stderr, "%s: %s\n", program, korvel::shown_safely(error).c_str());
+    return korvel::exit_usage;
+  }
+  if (incomplete) {
+    const korvel::LoadFailure& failed = korvel::last_load_failure();
+    const std::string where = failed.path.empty()
+                                  ? "the show ended before its last slide"
+                                  : "the show ended at " + failed.path + " (" + failed.reason + ")";
+    std::fprintf(stderr, "%s: the export is not complete: %s; %s\n", program,
+                 korvel::shown_safely(where).c_str(),
+                 korvel::shown_safely(what_was_written(options, snapshots.size())).c_str());
+    return exit_incomplete;
+  }
+  if (korvel::walk_cut_short()) {
     std::fprintf(stderr, "%s: the export stops after %d screens\n", program,
                  korvel::walk_screen_limit);
   }
-  return ok;
+  return 0;
 }
 
 }  // namespace
@@ -114,6 +158,11 @@ int main(int argc, char** argv) {
   const korvel::ParseResult parsed = korvel::parse_headless_options(argc, argv, options, &error);
   if (!korvel::answer_parse(parsed, korvel::headless_usage(), program, error, &status)) {
     return status;
+  }
+  // A markdown file plays at once: its slides are converted into a folder of
+  // their own, kept while the file stays as it is.
+  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, program)) {
+    return korvel::exit_usage;
   }
   if (!korvel::check_export_options(options, error)) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, error.c_str(),
@@ -136,8 +185,9 @@ int main(int argc, char** argv) {
   korvel::printer_close();
   // An export's run ends with the banner like any show; only a failed one
   // has something to say.
-  if (options.export_kind.empty() || status != 0) print_output(korvel::virtual_output());
+  if (options.export_kind.empty() || status != 0 || export_incomplete(options))
+    print_output(korvel::virtual_output());
   print_interpreter_runs();
-  if (!write_outputs(options)) return korvel::exit_usage;
-  return status;
+  const int written = write_outputs(options);
+  return written != 0 ? written : status;
 }

@@ -28,6 +28,7 @@ int effect_waits_ms(const Effect& effect) {
 void run_effect(int n, const std::uint8_t* image) {
   if (n < 0 || n >= transition_count) return;
   const Effect& effect = effects[static_cast<std::size_t>(n)];
+  screen_due(image, static_cast<std::uint32_t>(effect_waits_ms(effect)));
   for (int s = 0; s < effect.steps; ++s) {
     effect.step(image, s);
     if (s % effect.steps_per_wait == 0) delay_ms(effect.wait_ms);

@@ -1,5 +1,8 @@
 // The command interpreter, started on the user's terminal and waited for.
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include "platform/host.h"
 #include "platform/terminal/child_process.h"
@@ -21,9 +24,23 @@ bool run_interpreter_and_wait(const char* path) {
   sigaction(SIGQUIT, &ignore, &old_quit);
   posix_spawnattr_t attributes;
   child_spawn_attributes(attributes, false);
+  // The interpreter gets the terminal for all three of its standard streams,
+  // whatever the show's own are (a recording on standard output, input from
+  // a pipe): a fresh, blocking open of the controlling terminal, never the
+  // show's own descriptor, which does not wait.
+  // Without a controlling terminal (a test's run) the streams stay as they are.
+  posix_spawn_file_actions_t streams;
+  posix_spawn_file_actions_init(&streams);
+  const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal >= 0) {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      posix_spawn_file_actions_adddup2(&streams, terminal, stream);
+  }
   char* argv[] = {const_cast<char*>(path), nullptr};
   pid_t pid = -1;
-  const bool started = posix_spawn(&pid, path, nullptr, &attributes, argv, environ) == 0;
+  const bool started = posix_spawn(&pid, path, &streams, &attributes, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&streams);
+  if (terminal >= 0) close(terminal);
   posix_spawnattr_destroy(&attributes);
   if (started) wait_for_child(pid);
   sigaction(SIGINT, &old_int, nullptr);

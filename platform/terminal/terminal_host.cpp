@@ -56,7 +56,7 @@ void present_now(const PcState& s) {
     next.blink_on = h.last_frame.blink_on;
   }
   if (h.last_frame_valid && next == h.last_frame) return;
-  if (!output_ready(now)) {
+  if (!output_ready(now) || frame_held_back(next, now)) {
     h.frame_dropped = true;
     return;
   }
@@ -136,7 +136,7 @@ std::int64_t wake_up_time(std::int64_t now, std::int64_t deadline) {
   std::int64_t esc = h.taken ? decoder_deadline(h.decoder, escape_timeout_us) : -1;
   if (esc >= 0) wake = std::min(wake, esc);
   // An overdue answer lets the newest screen out.
-  if (h.taken && h.frame_dropped && output_deadline() >= 0)
+  if (h.taken && (h.frame_dropped || output_held()) && output_deadline() >= 0)
     wake = std::min(wake, output_deadline());
   return wake;
 }

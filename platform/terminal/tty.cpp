@@ -204,9 +204,10 @@ void take_terminal() {
   h.taken = true;
   terminal_taken = 1;
   h.control_gave_up = false;
+  h.framed = false;
   send_control(bytes, control_deadline_ms);
-  // The first answer tells whether the terminal answers at all, before the
-  // first frame goes out.
+  // The first answer tells whether the terminal answers at all; the first
+  // frame goes out without waiting for it.
   send_status_request(monotonic_now_us());
   read_size(h);
   forget_what_is_shown();
@@ -215,8 +216,10 @@ void take_terminal() {
 void give_terminal_back() {
   TerminalHostState& h = host_state;
   if (!h.taken) return;
-  settle_answer();
+  // What was not written yet is given up first: the answer waited for is
+  // then only that of what already went.
   drop_output();
+  settle_answer();
   send_control(give_back_bytes, control_deadline_ms);
   tcsetattr(h.tty, TCSANOW, &h.saved);
   h.taken = false;

@@ -9,6 +9,7 @@
 
 #include "platform/terminal/codec/input_decoder.h"
 #include "platform/terminal/codec/presenter.h"
+#include "platform/terminal/frame_schedule.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminfo.h"
 
@@ -53,6 +54,16 @@ struct TerminalHostState {
   std::size_t unanswered_bytes = 0;  // sent since the last request
   std::int64_t asked_at_us = -1;     // when the unanswered request went out
   bool slow_line = false;            // the last answer came late: every frame asks
+  int requests_out = 0;              // requests written (or about to be) and not answered
+  bool request_unwritten = false;    // the first part of pending ends with one of them
+  std::size_t held = 0;  // bytes at the end of pending that go in pieces, each after an answer
+  bool framed = false;   // a frame has gone out since the take
+  std::int64_t frame_sent_us = -1;  // when the frame going in pieces began to go; -1 none
+  LineEstimate line;                // the line's rate, from the answers
+  // The screen effect running towards the screen that pc_state() says is due.
+  std::int64_t effect_from_us = -1;  // when it was announced; -1 none seen
+  std::int64_t effect_span_us = -1;  // how long it may take on the screen; -1 not set yet
+  bool effect_stepped = false;       // a frame of it has gone
   bool control_gave_up = false;      // a control write ran out of time since the take
 };
 
@@ -84,6 +95,10 @@ inline constexpr std::size_t unasked_byte_limit = 1024;
 // (a slow link): then every frame asks, so that no more than one frame is
 // ever on its way.
 inline constexpr std::int64_t slow_answer_us = 20'000;
+// A line that takes longer than that for a full repaint (about 6 KB) is
+// slow by its rate, whatever the answers to small frames say: frames are
+// then timed against it and sent in pieces (frame_schedule.h).
+inline constexpr double slow_line_bytes_per_us = 6000.0 / slow_answer_us;
 // The longest the terminal's modes and the banner wait for room.
 inline constexpr int control_deadline_ms = 500;
 
@@ -94,6 +109,15 @@ bool output_ready(std::int64_t now);
 std::int64_t output_deadline();
 // True when part of a frame waits for the terminal to take it.
 bool output_pending();
+// True when pieces of a frame wait for the answer to the piece before them.
+bool output_held();
+// True when the line's rate is known and slow (slow_line_bytes_per_us).
+bool line_is_slow();
+// True when the frame is kept back for the line: on a slow line, near the
+// end of a screen effect that pc_state() says is due (frame_schedule.h).
+// At the effect's start next may become the screen it started from, when
+// that never reached the terminal.
+bool frame_held_back(PcFrame& next, std::int64_t now);
 // The terminal answered the request.
 void note_answer();
 // Sends a frame inside synchronized-update brackets, with a status request

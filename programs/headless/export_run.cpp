@@ -68,9 +68,17 @@ bool write_png_folder(const HeadlessOptions& options, const std::vector<VirtualS
   return true;
 }
 
+// The folder a page or a cast goes into is made, as the folder of images is.
+bool make_output_folder(const std::string& output, std::string& error) {
+  const std::size_t slash = output.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  return make_snapshot_folder(output.substr(0, slash), error);
+}
+
 bool write_html_export(const HeadlessOptions& options,
                        const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
-  return write_html_file(options.output, "KORVEL", snapshots, error);
+  return make_output_folder(options.output, error) &&
+         write_html_file(options.output, "KORVEL", snapshots, error);
 }
 
 bool write_cast_file(const HeadlessOptions& options, const std::vector<VirtualSnapshot>&,
@@ -78,7 +86,11 @@ bool write_cast_file(const HeadlessOptions& options, const std::vector<VirtualSn
   CastHeader header;
   header.term = "xterm-256color";
   header.title = "KORVEL";
-  return write_snapshot_file(options.output, cast_text(header, walk_recorded_events()), error);
+  const std::vector<CastEvent> events = records_a_run(options)
+                                            ? walk_recorded_events()
+                                            : walk_events_standing(options.stand_ms * 1000);
+  return make_output_folder(options.output, error) &&
+         write_snapshot_file(options.output, cast_text(header, events), error);
 }
 
 }  // namespace
@@ -101,8 +113,11 @@ bool check_export_options(const HeadlessOptions& options, std::string& error) {
   const bool exporting = !options.export_kind.empty();
   if (exporting && options.output.empty()) error = "--export needs --output PATH";
   if (!exporting && !options.output.empty()) error = "--output goes with --export";
-  if (exporting && !options.script.empty())
-    error = "--export walks the show by itself: no --script";
+  if (exporting && !options.script.empty() && options.export_kind != "cast")
+    error = "--export " + options.export_kind +
+            " walks the show by itself: no --script (a cast records a script's run)";
+  if (options.has_stand && (options.export_kind != "cast" || records_a_run(options)))
+    error = "--stand goes with --export cast, when it walks the show (no --script, no --limit)";
   if (options.all_pages && !exporting) error = "--pages goes with --export";
   const ExportKind* kind = find_export_kind(options.export_kind);
   if (options.font_width == 9 && !(kind != nullptr && kind->draws_images) &&
@@ -112,8 +127,13 @@ bool check_export_options(const HeadlessOptions& options, std::string& error) {
   return error.empty();
 }
 
+bool records_a_run(const HeadlessOptions& options) {
+  return options.export_kind == "cast" && (!options.script.empty() || options.has_limit);
+}
+
 void prepare_export(const HeadlessOptions& options) {
   if (options.export_kind.empty()) return;
+  if (records_a_run(options)) return walk_record_terminal();
   walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
   const ExportKind* kind = find_export_kind(options.export_kind);
   if (kind != nullptr && kind->records_terminal) walk_record_terminal();

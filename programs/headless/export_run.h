@@ -31,8 +31,13 @@ const ExportKind* find_export_kind(const std::string& name);
 // Options that do not go together. False with a message.
 bool check_export_options(const HeadlessOptions& options, std::string& error);
 
+// A cast of the run a script or a limit makes, with the virtual clock's
+// times, rather than of a walk through the show.
+bool records_a_run(const HeadlessOptions& options);
+
 // Sets the virtual machine up to walk through the show (and record it for a
-// cast) when an export is asked for.
+// cast) when an export is asked for; for a cast with a script or a limit, to
+// record that run.
 void prepare_export(const HeadlessOptions& options);
 
 // Makes the --snapshots folder and has the virtual machine write

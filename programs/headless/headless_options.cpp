@@ -96,6 +96,10 @@ const std::vector<OptionRow<HeadlessOptions>>& headless_option_rows() {
        [](Options& o, const std::string& v) { return pick_named(page_names, v, &o.all_pages); }},
       {{"font-width", "N", "pixels per character in images (default: 8)", names_of(font_widths)},
        [](Options& o, const std::string& v) { return pick_named(font_widths, v, &o.font_width); }},
+      {{"stand", "MS",
+        "how long each slide stands in a cast of the walk\n"
+        "(--export cast without --script or --limit; default: 3000)"},
+       [](Options& o, const std::string& v) { return set_ms(v, &o.has_stand, &o.stand_ms); }},
   };
   return rows;
 }
@@ -106,7 +110,8 @@ std::string headless_usage() {
        std::string("Run a slide show on a virtual 80x25 screen, without a terminal.\n") +
            patterns_help,
        "Exit status: 0 after a show, 4 when no file matched, 2 for a command-line "
-       "error.\n"},
+       "error\nor an output that cannot be written, 1 for an export that is not complete (a "
+       "slide the\nshow could not load).\n"},
       headless_option_rows());
 }
 

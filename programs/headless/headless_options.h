@@ -30,6 +30,9 @@ struct HeadlessOptions {
   bool all_pages = false;
   int font_width = 8;
   std::string snapshot_formats = "cells,txt";
+  // How long each screen of a walked cast stands in it (--stand).
+  bool has_stand = false;
+  std::int64_t stand_ms = 3000;
 };
 
 const std::vector<OptionRow<HeadlessOptions>>& headless_option_rows();

@@ -1,9 +1,10 @@
 #include "programs/headless/show_walk.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "export/slide_label.h"
 #include "platform/pc_state.h"
-#include "platform/slide_label.h"
 #include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
@@ -21,7 +22,9 @@ struct WalkState {
   int page_number = 0;
   int screens_taken = 0;
   bool cut_short = false;
+  bool completed = false;
   bool recording = false;
+  std::uint32_t marked_slides = 0;  // without a walk: the slide last marked
   TerminalView view;
   PcFrame last;
   std::vector<CastEvent> events;
@@ -35,7 +38,7 @@ void note_poll();
 // A screen stands this long before the walk goes on, so that what follows
 // it in a cast comes after its marker: a player seeking to the marker plays
 // every event up to the marker's time, and must not draw the next screen.
-constexpr std::int64_t stand_us = virtual_poll_step_us;
+constexpr std::int64_t walk_stand_us = virtual_poll_step_us;
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -64,9 +67,10 @@ void go_on(const ShowPosition& at) {
   const bool last_slide = walk.slides_taken >= at.slide_count;
   if (walk.screens_taken >= walk_screen_limit) walk.cut_short = true;
   if (walk.cut_short || (last_slide && on_last_page(at))) {
+    walk.completed = !walk.cut_short;
     virtual_stop_at(now, 0);
   } else {
-    virtual_key_at(now + stand_us, script_key_code(on_last_page(at) ? "F6" : "PgDn"));
+    virtual_key_at(now + walk_stand_us, script_key_code(on_last_page(at) ? "F6" : "PgDn"));
   }
 }
 
@@ -80,6 +84,10 @@ void walk_show(WalkPages pages) {
 
 bool walk_cut_short() { return walk.cut_short; }
 
+bool walk_completed() { return walk.completed; }
+
+int walk_screens_taken() { return walk.screens_taken; }
+
 void walk_record_terminal() {
   walk.recording = true;
   virtual_add_tap({note_present, note_poll});
@@ -87,12 +95,34 @@ void walk_record_terminal() {
 
 const std::vector<CastEvent>& walk_recorded_events() { return walk.events; }
 
+std::vector<CastEvent> walk_events_standing(std::int64_t stand_us) {
+  std::vector<CastEvent> events;
+  std::int64_t later = 0;
+  for (const CastEvent& event : walk.events) {
+    events.push_back(event);
+    events.back().at_us += later;
+    if (event.code == 'm') later += std::max<std::int64_t>(stand_us - walk_stand_us, 0);
+  }
+  // The last screen stands as long: an empty output ends the cast there.
+  if (!events.empty() && events.back().code == 'm')
+    events.push_back({events.back().at_us + stand_us, 'o', ""});
+  return events;
+}
+
 namespace {
 
 // A slide stands once the viewer first waits for a key after it was noted or
 // a page of it was drawn: its transition has ended by then.
 void note_poll() {
   const ShowPosition& at = pc_state().position;
+  if (!walk.walking && walk.recording && at.slide_index >= 0 &&
+      at.slide_changes != walk.marked_slides) {
+    // A run of its own, recorded: each slide is marked as it first stands.
+    walk.marked_slides = at.slide_changes;
+    note_present();
+    walk.events.push_back({virtual_elapsed_us(), 'm', slide_label(at)});
+    return;
+  }
   if (!walk.walking || at.slide_index < 0) return;
   if (at.slide_changes == walk.seen_slides && at.page_changes == walk.seen_pages) return;
   if (at.slide_changes != walk.seen_slides) {

@@ -43,3 +43,43 @@ send Escape
 expect_exit 0
 assert_banner "14 1"
 assert_sane_terminal
+
+# Under `korvel --record - >FILE` (standard output a file, standard input
+# nothing) the interpreter still gets the terminal, all three of its standard
+# streams: what it writes shows on the screen and never reaches the recording.
+cat >"$E2E_DIR/talker" <<SCRIPT
+#!/bin/sh
+streams=""
+[ -t 0 ] && streams="\${streams}in "
+[ -t 1 ] && streams="\${streams}out "
+[ -t 2 ] && streams="\${streams}err"
+echo "\$streams" >"$E2E_DIR/child-streams.txt"
+echo "interpreter says MARK-OUT"
+echo "interpreter says MARK-ERR" >&2
+read line
+exit 0
+SCRIPT
+chmod +x "$E2E_DIR/talker"
+printf '#!/bin/bash\nexec %q --record - "$@" >%q </dev/null\n' "$KORVEL" "$E2E_DIR/talk.cast" \
+  >"$E2E_DIR/recording-korvel"
+chmod +x "$E2E_DIR/recording-korvel"
+real_korvel=$KORVEL
+KORVEL=$E2E_DIR/recording-korvel
+KORVEL_ENV=(COMSPEC="$E2E_DIR/talker")
+start_korvel --colors 24bit deck/A.DEB
+KORVEL=$real_korvel
+wait_slide A
+send F9 F2
+wait_for "interpreter says MARK-ERR"
+text_shown "interpreter says MARK-OUT" || fail "the interpreter's output is not on the screen"
+[[ $(cat "$E2E_DIR/child-streams.txt") == "in out err" ]] ||
+  fail "the interpreter's terminal streams: $(cat "$E2E_DIR/child-streams.txt")"
+send_text "exit"
+send Enter
+wait_slide A
+send Escape
+expect_exit 0
+assert_sane_terminal
+if grep -q "MARK-" "$E2E_DIR/talk.cast"; then fail "the interpreter's output went into the recording"; fi
+head -n 1 "$E2E_DIR/talk.cast" | grep -q '"version":2' || fail "the recording is not asciicast"
+pass "under --record -, the interpreter has the terminal and the recording stays a cast"

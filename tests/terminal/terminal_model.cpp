@@ -160,14 +160,30 @@ struct Parser {
 
   void private_mode(int mode, bool set) {
     if (mode == 2026) {
+      if (!set && t.sync_depth == 0) {
+        // A terminal ignores an end outside an update: what follows shows at once.
+        fault("unbalanced synchronized output");
+        return;
+      }
       t.sync_depth += set ? 1 : -1;
-      if (t.sync_depth < 0 || t.sync_depth > 1) fault("unbalanced synchronized output");
+      if (t.sync_depth > 1) fault("unbalanced synchronized output");
       if (!set && t.sync_depth == 0) ++t.updates;
     } else if (mode == 25) {
       t.cursor_visible = set;
     } else if (mode == 1049) {
-      // The other screen: the model keeps one grid, blank on the way in.
-      if (set) std::fill(t.grid.begin(), t.grid.end(), ModelCell{});
+      // The other screen, blank on the way in; the way out shows the main
+      // screen again, as it was, with the cursor where it stood.
+      if (set && t.main_grid.empty()) {
+        t.main_grid = t.grid;
+        t.main_x = t.x;
+        t.main_y = t.y;
+        std::fill(t.grid.begin(), t.grid.end(), ModelCell{});
+      } else if (!set && !t.main_grid.empty()) {
+        t.grid = std::move(t.main_grid);
+        t.main_grid.clear();
+        t.x = t.main_x;
+        t.y = t.main_y;
+      }
     } else if (std::find(std::begin(quiet_private_modes), std::end(quiet_private_modes), mode) ==
                std::end(quiet_private_modes)) {
       fault("unknown private mode " + std::to_string(mode));

@@ -27,6 +27,9 @@ struct TerminalModel {
   int columns = 80;
   int rows = 25;
   std::vector<ModelCell> grid;
+  std::vector<ModelCell> main_grid;  // the main screen while the other one shows, else empty
+  int main_x = 0;                    // its cursor
+  int main_y = 0;
   std::vector<bool> touched;  // cells written since the last clear_touched
   int x = 0;                  // cursor, from 0; x == columns: after the last column
   int y = 0;

@@ -69,5 +69,64 @@ TEST_F(WritePath, ALateAnswerMakesEveryFrameAskUntilOneComesPromptly) {
   EXPECT_FALSE(frame_asks(40)) << "the line is fast again";
 }
 
+TEST_F(WritePath, TheFirstFrameGoesWithoutWaitingForTheTakesAnswer) {
+  const std::int64_t now = monotonic_now_us();
+  send_status_request(now);  // as the take sends it
+  taken();
+  EXPECT_TRUE(output_ready(now)) << "the first frame goes at once";
+  ASSERT_TRUE(frame_asks(unasked_byte_limit));
+  EXPECT_FALSE(output_ready(now)) << "the next waits";
+  answer_after(0);
+  EXPECT_FALSE(output_ready(now)) << "the take's answer does not answer for the frame";
+  answer_after(0);
+  EXPECT_TRUE(output_ready(now));
+}
+
+TEST_F(WritePath, BehindATerminalThatNeverAnswersOnlyTheFirstFrameGoesBeforeTheWaitEnds) {
+  const std::int64_t now = monotonic_now_us();
+  send_status_request(now);
+  ASSERT_TRUE(frame_asks(unasked_byte_limit));
+  EXPECT_FALSE(output_ready(now + 500'000));
+  EXPECT_TRUE(output_ready(now + 2'000'000)) << "no answer within a second: none will come";
+  EXPECT_FALSE(frame_asks(4 * unasked_byte_limit)) << "and none is asked for again";
+}
+
+// A line whose rate is known and slow: a frame goes in pieces, each with a
+// request, the next one only once the one before has been answered; none
+// is cut inside a sequence, and what has not gone yet is given up at the end.
+TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesEachAfterTheAnswerBefore) {
+  terminal_host().line.bytes_per_us = 0.0125;  // 12.5 kB/s: pieces of 1250 bytes
+  std::string frame;
+  while (frame.size() < 5000) frame += "\x1b[38;2;170;0;0m\xe2\x96\x91\xe2\x96\x91";
+  std::string bytes = frame;
+  ASSERT_TRUE(send_frame(bytes, monotonic_now_us()));
+  std::string pieces;
+  int count = 0;
+  for (std::string piece = taken(); !piece.empty(); piece = taken()) {
+    ++count;
+    ASSERT_GE(piece.size(), 3u);
+    EXPECT_LE(piece.size(), 1250u + 3u);
+    EXPECT_EQ(piece.substr(piece.size() - 3), "\x1b[c") << "piece " << count;
+    EXPECT_FALSE(output_pending()) << "the rest waits for the answer, not for room";
+    EXPECT_FALSE(output_ready(monotonic_now_us()));
+    pieces += piece.substr(0, piece.size() - 3);
+    EXPECT_TRUE(taken().empty());
+    answer_after(0);
+    terminal_host().line.bytes_per_us = 0.0125;  // an answer this prompt would say otherwise
+    ASSERT_TRUE(flush_output());
+  }
+  EXPECT_GE(count, 4);
+  EXPECT_EQ(pieces, "\x1b[?2026h" + frame + "\x1b[?2026l");
+  EXPECT_TRUE(output_ready(monotonic_now_us()));
+
+  bytes = frame;
+  ASSERT_TRUE(send_frame(bytes, monotonic_now_us()));
+  EXPECT_TRUE(output_held());
+  taken();
+  drop_output();
+  EXPECT_EQ(taken(), "\x18") << "nothing of the held pieces goes, only a CAN";
+  EXPECT_FALSE(output_held());
+}
+
 }  // namespace
 }  // namespace korvel

@@ -1,4 +1,4 @@
-#include "platform/slide_label.h"
+#include "export/slide_label.h"
 
 namespace korvel {
 

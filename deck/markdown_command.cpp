@@ -1,0 +1,153 @@
+// korvel-deck markdown TALK.md -o FOLDER [--theme NAME] [--line-numbers] [--links-in-notes]
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "deck/arguments.h"
+#include "deck/art_commands.h"
+#include "deck/file_io.h"
+#include "deck/slide_check.h"
+#include "markdown/convert.h"
+#include "markdown/deck_folder.h"
+#include "text/shown_safely.h"
+
+namespace korvel::deck {
+namespace {
+
+constexpr OptionRule markdown_options[] = {{"-o", true},
+                                           {"--theme", true},
+                                           {"--line-numbers", false},
+                                           {"--links-in-notes", false},
+                                           {"--themes", false}};
+
+constexpr const char* markdown_usage =
+    "Usage: korvel-deck markdown TALK.md -o FOLDER [--theme NAME] [--line-numbers]\n"
+    "                            [--links-in-notes]\n"
+    "       korvel-deck markdown --themes\n"
+    "Converts a markdown deck (CommonMark with tables; a YAML front matter) into slides:\n"
+    "NN<NAME>.DEB, .DET and .NOTES in FOLDER, numbered from 01 in the deck's order. Slides\n"
+    "end at <!-- end_slide -->; else at a line of ---; else at each heading of the deck's\n"
+    "top level. The front matter's title, sub_title, author and date make a title slide.\n"
+    "  -o FOLDER         where the slides go (made when missing; the slides an earlier\n"
+    "                    conversion wrote there are replaced)\n"
+    "  --theme NAME      the deck's theme (default blue); --themes lists them\n"
+    "  --line-numbers    numbers the lines of every code block\n"
+    "  --links-in-notes  a link's address goes to the slide's notes, not after its text\n"
+    "In the deck, <!-- korvel: theme NAME --> and <!-- korvel: background FILE --> (an art\n"
+    "file korvel-deck import reads, in the deck's folder) change one slide. Warnings name the\n"
+    "line and what was left out or written differently; the slides written are then checked\n"
+    "as korvel-deck check checks them.\n"
+    "Exit status: 0 written, 1 the source has errors or a file cannot be read or written, 2 a\n"
+    "usage error.\n";
+
+int fail(const std::string& text, int status) { return command_error("markdown", text, status); }
+
+const char* style_name(markdown::BreakStyle style) {
+  switch (style) {
+    case markdown::BreakStyle::end_slide:
+      return "at <!-- end_slide -->";
+    case markdown::BreakStyle::thematic_break:
+      return "at the lines of ---";
+    case markdown::BreakStyle::headings:
+      return "at its top-level headings";
+    case markdown::BreakStyle::single:
+      return "nowhere (one slide)";
+  }
+  return "";
+}
+
+// The slides into the folder, each through the tool's safe write; first the
+// files the last conversion into it wrote (and nothing else) go.
+bool write_slides(const std::string& folder, const std::string& source,
+                  const markdown::Conversion& conversion, std::string& error) {
+  std::error_code failed;
+  std::filesystem::create_directories(folder, failed);
+  if (failed) {
+    error = folder + ": " + failed.message();
+    return false;
+  }
+  std::string manifest_path = folder + "/" + markdown::manifest_name, old;
+  if (read_whole_file(manifest_path, old, error)) {
+    std::istringstream names(old);
+    for (std::string name; std::getline(names, name);) {
+      if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+      std::filesystem::remove(folder + "/" + name, failed);
+    }
+  }
+  std::string manifest;
+  for (const markdown::OutputFile& file : conversion.files) {
+    if (!write_whole_file(folder + "/" + file.name, file.bytes, error, {source})) {
+      error = folder + "/" + file.name + ": " + error;
+      return false;
+    }
+    manifest += file.name + "\n";
+  }
+  if (!write_whole_file(manifest_path, manifest, error, {source})) {
+    error = manifest_path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+int list_themes() {
+  for (int i = 0; i < markdown::theme_count; ++i)
+    std::printf("%-8s %s\n", markdown::themes[i].name, markdown::themes[i].summary);
+  return 0;
+}
+
+}  // namespace
+
+int markdown_command(int argc, char** argv) {
+  Arguments arguments;
+  std::string error;
+  if (!parse_arguments(argc, argv, markdown_options, static_cast<int>(std::size(markdown_options)),
+                       arguments, error))
+    return fail(error, 2);
+  if (arguments.help) return command_help(markdown_usage);
+  if (option_value(arguments, "--themes") != nullptr) return list_themes();
+  const std::string* folder = option_value(arguments, "-o");
+  if (arguments.words.size() != 1 || folder == nullptr || folder->empty())
+    return fail("give TALK.md and -o FOLDER (korvel-deck markdown --help)", 2);
+  markdown::ConvertOptions options;
+  if (const std::string* name = option_value(arguments, "--theme")) {
+    options.theme = markdown::find_theme(*name);
+    if (options.theme == nullptr) {
+      std::string names;
+      for (int i = 0; i < markdown::theme_count; ++i)
+        names += std::string(i ? ", " : "") + markdown::themes[i].name;
+      return fail("--theme " + shown_safely(*name) + ": there is no such theme (" + names + ")", 2);
+    }
+  }
+  options.layout.line_numbers = option_value(arguments, "--line-numbers") != nullptr;
+  options.layout.links_in_notes = option_value(arguments, "--links-in-notes") != nullptr;
+  const std::string& in = arguments.words[0];
+  std::string source;
+  if (!read_whole_file(in, source, error)) return fail(shown_safely(in) + ": " + error, 1);
+  std::size_t slash = in.rfind('/');
+  options.source_folder = slash == std::string::npos ? "." : in.substr(0, slash + 1);
+  markdown::Conversion conversion;
+  bool ok = markdown::convert_markdown(source, options, conversion);
+  for (const markdown::Warning& w : conversion.warnings)
+    std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), w, false).c_str());
+  for (const markdown::Warning& e : conversion.errors)
+    std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), e, true).c_str());
+  if (!ok) return fail(shown_safely(in) + ": the source has errors; nothing was written", 1);
+  if (!write_slides(*folder, in, conversion, error)) return fail(shown_safely(error), 1);
+  std::printf("wrote %d slide%s to %s (the deck is cut %s)\n", conversion.slides,
+              conversion.slides == 1 ? "" : "s", shown_safely(*folder).c_str(),
+              style_name(conversion.style));
+  // What korvel-deck check would say of them.
+  bool errors = false;
+  for (const markdown::OutputFile& file : conversion.files) {
+    if (!file.name.ends_with(".DEB")) continue;
+    for (const Finding& finding : check_slide(*folder + "/" + file.name)) {
+      std::fprintf(stderr, "%s\n", format_finding(finding).c_str());
+      errors = errors || finding.severity == Severity::error;
+    }
+  }
+  return errors ? 1 : 0;
+}
+
+}  // namespace korvel::deck

@@ -1,0 +1,47 @@
+// A markdown deck as slide files: NN<NAME>.DEB, .DET and .NOTES, numbered
+// from 01 in the deck's order, read by the show through its own loaders.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markdown/deck_source.h"
+#include "markdown/render_markdown.h"
+#include "markdown/themes.h"
+#include "markdown/transliterate.h"
+
+namespace korvel::markdown {
+
+// Changes whenever the same source would give other files: the cache of
+// converted decks is keyed by it.
+inline constexpr const char* converter_version = "1";
+
+struct ConvertOptions {
+  const Theme* theme = nullptr;  // the deck's; null: the default
+  LayoutOptions layout;
+  std::string source_folder = ".";  // where the deck's background files are found
+};
+
+struct OutputFile {
+  std::string name;  // "01INTRO.DEB"
+  std::string bytes;
+};
+
+struct Conversion {
+  std::vector<OutputFile> files;
+  std::vector<Warning> warnings;  // what was left out or changed, by line
+  std::vector<Warning> errors;    // what keeps the deck from being written
+  int slides = 0;
+  BreakStyle style = BreakStyle::single;
+};
+
+// False when the source has errors (conversion.errors says which); the
+// files are then not to be written.
+bool convert_markdown(std::string_view source, const ConvertOptions& options,
+                      Conversion& conversion);
+
+// "line 12: warning: ..." as the tools print it, after the file's name.
+std::string format_warning(const std::string& file, const Warning& warning, bool error);
+
+}  // namespace korvel::markdown
