@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/shown_safely.h"
+
 namespace korvel::deck {
 
 bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_count, Arguments& out,
@@ -27,11 +29,11 @@ bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_co
       if (word == rules[s].name) rule = &rules[s];
     }
     if (rule == nullptr) {
-      error = "unknown option '" + word + "'";
+      error = "unknown option '" + shown_safely(word) + "'";
       return false;
     }
     if (rule->takes_value && i + 1 >= argc) {
-      error = "option '" + word + "' needs a value";
+      error = "option '" + shown_safely(word) + "' needs a value";
       return false;
     }
     out.options.emplace_back(word, rule->takes_value ? argv[++i] : "");

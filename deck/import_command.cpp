@@ -46,7 +46,7 @@ constexpr const char* import_usage =
 int fail(const std::string& text, int status) { return command_error("import", text, status); }
 
 void tell_about(const std::string& path, const art::ArtImage& image) {
-  std::printf("%s: %s, %d x %d cells\n", path.c_str(), art::format_name(image.format),
+  std::printf("%s: %s, %d x %d cells\n", shown_safely(path).c_str(), art::format_name(image.format),
               image.canvas.width, image.canvas.height);
   const art::Sauce& sauce = image.sauce;
   if (!sauce.title.empty())
@@ -77,7 +77,8 @@ int first_row(const Arguments& arguments, const art::ArtImage& image) {
                 ? std::stoi("0" + *row)
                 : 0;
     if (first < 1 || first > std::max(height, 1))
-      return fail("--row " + *row + ": give a row from 1 to " + std::to_string(std::max(height, 1)),
+      return fail("--row " + shown_safely(*row) + ": give a row from 1 to " +
+                      std::to_string(std::max(height, 1)),
                   2),
              -1;
   }
@@ -92,12 +93,14 @@ int write_bright_flag(const std::string& path, bool ice) {
   std::string bytes, error;
   SlideHeader header;
   if (!read_text_header(path, header) || !read_whole_file(path, bytes, error))
-    return fail(path + ": the show cannot read it as a text file (make it with korvel-deck text)",
+    return fail(shown_safely(path) +
+                    ": the show cannot read it as a text file (make it with korvel-deck text)",
                 1);
   if (!set_header_field(bytes, 6, ice ? 1 : 0))
-    return fail(path + ": its header has no field 6", 1);
-  if (!write_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
-  std::printf("  %s: field 6 (bright background) set to %d\n", path.c_str(), ice ? 1 : 0);
+    return fail(shown_safely(path) + ": its header has no field 6", 1);
+  if (!write_whole_file(path, bytes, error)) return fail(shown_safely(path) + ": " + error, 1);
+  std::printf("  %s: field 6 (bright background) set to %d\n", shown_safely(path).c_str(),
+              ice ? 1 : 0);
   return 0;
 }
 
@@ -105,8 +108,8 @@ int write_background(const std::string& path, const Screen& screen, const art::S
                      const std::string& art_path) {
   std::string error;
   if (!write_whole_file(path, background_file(screen, sauce), error, {art_path}))
-    return fail(path + ": " + error, 1);
-  std::printf("  wrote %s\n", path.c_str());
+    return fail(shown_safely(path) + ": " + error, 1);
+  std::printf("  wrote %s\n", shown_safely(path).c_str());
   return 0;
 }
 
@@ -124,9 +127,9 @@ int import_picture(const Arguments& arguments, const std::string& path, const st
   PictureBackground picture;
   std::string error;
   if (!picture_background(bytes, path, options, picture, error)) return fail(error, 1);
-  std::printf("%s: %s picture, %d x %d pixels%s%s, fitted to 640 x 400 (%s)\n", path.c_str(),
-              images::picture_format_name(picture.format), picture.width, picture.height,
-              picture.grey ? ", grey" : "",
+  std::printf("%s: %s picture, %d x %d pixels%s%s, fitted to 640 x 400 (%s)\n",
+              shown_safely(path).c_str(), images::picture_format_name(picture.format),
+              picture.width, picture.height, picture.grey ? ", grey" : "",
               picture.had_alpha ? ", its transparent parts on black" : "",
               art::fit_name(options.fit));
   std::printf("  closeness: %.1f dB PSNR %s; %.1f dB pixel by pixel\n", picture.cells.blurred_psnr,
@@ -154,13 +157,16 @@ int import_command(int argc, char** argv) {
   if (arguments.help) return command_help(import_usage);
   if (arguments.words.size() != 1) return fail("give one art file (korvel-deck --help)", 2);
   const std::string& path = arguments.words[0];
-  if (!read_whole_file(path, bytes, error)) return fail(path + ": " + error, 1);
+  if (!read_whole_file(path, bytes, error)) return fail(shown_safely(path) + ": " + error, 1);
   if (is_picture(bytes)) return import_picture(arguments, path, bytes);
   if (option_value(arguments, "--fit") != nullptr || option_value(arguments, "--ice") != nullptr)
-    return fail(path + ": --fit and --ice are for PNG and JPEG pictures, and this is neither", 2);
+    return fail(
+        shown_safely(path) + ": --fit and --ice are for PNG and JPEG pictures, and this is neither",
+        2);
   art::ArtImage image = art::import_art(bytes, file_extension(path));
   if (!image.error.empty())
-    return fail(path + ": not readable as " + art::format_name(image.format) + ": " + image.error,
+    return fail(shown_safely(path) + ": not readable as " + art::format_name(image.format) + ": " +
+                    image.error,
                 1);
   tell_about(path, image);
   int first = first_row(arguments, image);
