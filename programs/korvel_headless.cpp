@@ -14,6 +14,7 @@
 #include "programs/headless/script_file.h"
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
+#include "programs/headless/snapshots.h"
 #include "screen/cp437.h"
 #include "show/load_failure.h"
 #include "show/program.h"

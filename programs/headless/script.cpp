@@ -7,6 +7,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 
 namespace korvel {
 
