@@ -521,6 +521,11 @@ struct Renderer {
         Picture& picture = out.pictures.back();
         std::string label = image_alt.empty() ? to_cp437(picture.source, line, t) : image_alt;
         picture.label = label;
+        // marp's ![bg](...) is the slide's background, not a picture in the text.
+        if (label == "bg" || label.starts_with("bg ")) {
+          picture.background = true;
+          break;
+        }
         append(inline_cells, "[picture: " + label + "]", theme.address);
         break;
       }
