@@ -387,6 +387,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   write_file(dir / "low.txt", "5,40,22,5,31,0,0\nline\n\n");
   write_file(dir / "arrow.txt", "5,40,3,5,31,0,0\nnext \xE2\x86\x92 here\n");
   write_file(dir / "escape_glyph.txt", "5,40,3,5,31,0,0\nback \xE2\x86\x90\n");
+  write_file(dir / "raw_ctrl_z.txt", "5,40,3,5,31,0,0\nend\x1A here\n");
   // Code page 437 box drawing; its bytes C4 BF (a corner after a line) make
   // a valid UTF-8 pair, which is no reason to call the file UTF-8.
   write_file(dir / "box.txt",
@@ -447,6 +448,13 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
        1,
        "",
        "is byte 1B in code page 437, ESC, which starts a colour escape; write '\xE2\x97\x84'"},
+      // A Ctrl-Z byte in the source would end the text file where it stands.
+      {"a raw Ctrl-Z",
+       {"text", "DIR/raw_ctrl_z.txt", "DIR/raw.DET"},
+       1,
+       "",
+       "line 2: column 4: holds the control byte itself, which is byte 1A in code page 437, "
+       "Ctrl-Z, which ends a text file"},
       {"box drawing is not taken for UTF-8",
        {"text", "DIR/box.txt", "DIR/box.DET"},
        0,
@@ -460,6 +468,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   EXPECT_EQ(read_file(dir / "body.DET"), "5,40,3,5,31,1,0\r\nfirst\r\nsecond\r\n\r\n\x1A");
   EXPECT_EQ(read_file(dir / "number.DET").substr(0, 15), "4,70,2,1,78,0,0");
   EXPECT_TRUE(read_file(dir / "euro.DET").empty());  // nothing written
+  EXPECT_TRUE(read_file(dir / "raw.DET").empty());
   EXPECT_EQ(read_file(dir / "box.DET"), "5,40,3,5,31,0,0\r\n\xDA\xC4\xBF\r\n\xC4\xBF\r\n\r\n\x1A");
   EXPECT_EQ(run_deck(dir, {"text", dir / "box.txt", dir / "box.DET"}).err, "");
 }
