@@ -128,7 +128,7 @@ bool read_requests(int) {
   bool took_keys = false;
   while (taken < wake_read_limit) {
     char buffer[request_limit + 1];
-    const std::size_t room = sizeof buffer - (link.requests.pending.size() - link.requests.start);
+    const std::size_t room = sizeof buffer - untaken_bytes(link.requests).size();
     const ssize_t n = read(link.client_fd, buffer, room);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

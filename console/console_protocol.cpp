@@ -213,6 +213,10 @@ bool take_line(LineReader& reader, std::size_t limit, std::string* line) {
   return true;
 }
 
+std::string_view untaken_bytes(const LineReader& reader) {
+  return std::string_view(reader.pending).substr(reader.start);
+}
+
 bool console_socket_path(std::string_view given, const char* runtime_dir, std::string* path,
                          std::string* error) {
   if (given.empty()) {

@@ -79,6 +79,8 @@ struct LineReader {
 void feed_lines(LineReader& reader, const char* bytes, std::size_t count);
 // True with the next whole line (its LF removed), false when none is whole.
 bool take_line(LineReader& reader, std::size_t limit, std::string* line);
+// The bytes fed and not yet taken as lines.
+std::string_view untaken_bytes(const LineReader& reader);
 
 // Where a socket named on the command line lives: a name with a slash is a
 // path; a bare name goes in runtime_dir ($XDG_RUNTIME_DIR). False with a

@@ -146,7 +146,7 @@ TEST(ConsoleProtocol, LinesAreCutWhereverTheBytesSplit) {
   ASSERT_TRUE(take_line(reader, 16, &line));
   EXPECT_EQ(line, "key F5");
   EXPECT_FALSE(take_line(reader, 16, &line));
-  EXPECT_EQ(reader.pending.substr(reader.start), "ke");
+  EXPECT_EQ(untaken_bytes(reader), "ke");
 }
 
 TEST(ConsoleProtocol, ALineLongerThanTheLimitSpoilsTheStream) {
