@@ -16,7 +16,7 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "platform/terminal/codec/input_decoder.h"
+#include "terminal_codec/input_decoder.h"
 #include "text/shown_safely.h"
 
 namespace korvel {

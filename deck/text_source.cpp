@@ -127,6 +127,11 @@ bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std
     error = "'" + shown_safely(rest.substr(0, taken)) + "' has no code page 437 form";
     return false;
   }
+  // The bytes themselves would end or cut the line, or the file.
+  if (code < 0x80 && breaks_the_line(static_cast<char>(pc))) {
+    error = "holds the control byte itself, which " + control_glyph_reason(pc);
+    return false;
+  }
   // The glyphs of the control bytes would be read back as tab, escape or line end.
   if (code >= 0x80 && (breaks_the_line(static_cast<char>(pc)) || pc == 0x09 || pc == 0x1B)) {
     error = "'" + shown_safely(rest.substr(0, taken)) + "' " + control_glyph_reason(pc);

@@ -5,10 +5,10 @@
 
 #include "export/slide_label.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
 #include "programs/headless/snapshots.h"
+#include "terminal_codec/presenter.h"
 
 namespace korvel {
 
