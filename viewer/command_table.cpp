@@ -60,6 +60,24 @@ void pause(ViewerRun& run) {
   run.auto_advance = 1 - run.auto_advance;
 }
 
+// The console asked for a slide: the sequence takes it from the machine.
+void go_to_slide(ViewerRun& run) { run.result = keys::go_to; }
+
+// Under --hold, what a presentation remote sends steps through the talk.
+bool perform_held_command(ViewerRun& run) {
+  if (!viewer_state.hold) return false;
+  if (run.key == keys::page_down && run.top_line >= run.max_top) {
+    run.result = keys::f6;
+  } else if (run.key == keys::page_up && run.top_line <= 0) {
+    run.result = keys::f5;
+  } else if (held_blank_key(run.key)) {
+    blank(run);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 struct Command {
   KeyCode code;
   void (*action)(ViewerRun&);
@@ -92,6 +110,7 @@ constexpr Command commands[] = {
     {keys::end, last_page},
     {keys::down, line_ahead},
     {keys::page_down, page_ahead},
+    {keys::go_to, go_to_slide},
 };
 
 const Command* find_command(KeyCode code) {
@@ -104,6 +123,7 @@ const Command* find_command(KeyCode code) {
 }  // namespace
 
 void perform_command(ViewerRun& run) {
+  if (perform_held_command(run)) return;
   const Command* command = find_command(run.key);
   if (command == nullptr) {
     show_notice();
