@@ -60,9 +60,6 @@ void pause(ViewerRun& run) {
   run.auto_advance = 1 - run.auto_advance;
 }
 
-// The console asked for a slide: the sequence takes it from the machine.
-void go_to_slide(ViewerRun& run) { run.result = keys::go_to; }
-
 // Under --hold, what a presentation remote sends steps through the talk.
 bool perform_held_command(ViewerRun& run) {
   if (!viewer_state.hold) return false;
@@ -110,7 +107,6 @@ constexpr Command commands[] = {
     {keys::end, last_page},
     {keys::down, line_ahead},
     {keys::page_down, page_ahead},
-    {keys::go_to, go_to_slide},
 };
 
 const Command* find_command(KeyCode code) {
@@ -123,6 +119,11 @@ const Command* find_command(KeyCode code) {
 }  // namespace
 
 void perform_command(ViewerRun& run) {
+  // The console asked for a slide: the sequence takes it from the machine.
+  if (run.key == keys::go_to) {
+    run.result = keys::go_to;
+    return;
+  }
   if (perform_held_command(run)) return;
   const Command* command = find_command(run.key);
   if (command == nullptr) {
