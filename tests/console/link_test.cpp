@@ -170,9 +170,8 @@ TEST_F(ConsoleLink, GotoAsksForASlideTheShowHas) {
     const char* line;
     int asked;  // from 0; -1: nothing asked
   };
-  const Case cases[] = {{"goto 2\n", 1},  {"goto 3\n", 2},   {"goto 1\n", 0},
-                        {"goto 4\n", -1}, {"goto 0\n", -1},  {"goto -1\n", -1},
-                        {"goto\n", -1},   {"goto 2 3\n", -1}};
+  const Case cases[] = {{"goto 2\n", 1},  {"goto 3\n", 2},   {"goto 1\n", 0}, {"goto 4\n", -1},
+                        {"goto 0\n", -1}, {"goto -1\n", -1}, {"goto\n", -1},  {"goto 2 3\n", -1}};
   for (const Case& c : cases) {
     reset_pc_state();
     note_slide(0, 3, "deck/A.DEB");
