@@ -41,6 +41,44 @@ std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes) {
   return hash;
 }
 
+// The files beside the source that went into a conversion, a line each:
+// path, size and time of change, or "-" for one that was not there.
+constexpr const char* inputs_name = ".korvel-inputs";
+
+std::string stamp_of(const std::vector<std::string>& paths) {
+  std::string stamp;
+  for (const std::string& path : paths) {
+    if (path.find('\n') != std::string::npos) continue;
+    struct stat info {};
+    stamp += path + "\t";
+    if (::stat(path.c_str(), &info) == 0) {
+      stamp += std::to_string(info.st_size) + "\t" + std::to_string(info.st_mtim.tv_sec) + "." +
+               std::to_string(info.st_mtim.tv_nsec) + "\n";
+    } else {
+      stamp += "-\n";
+    }
+  }
+  return stamp;
+}
+
+// True when the folder holds a whole conversion whose other files are as
+// they were then.
+bool still_current(const std::string& folder) {
+  if (!is_regular_file((folder + "/" + manifest_name).c_str())) return false;
+  std::vector<std::uint8_t> bytes;
+  if (read_file((folder + "/" + inputs_name).c_str(), 1u << 20, -1, bytes) != FileStatus::ok)
+    return false;
+  std::string stamp(bytes.begin(), bytes.end());
+  std::vector<std::string> paths;
+  for (std::size_t start = 0; start < stamp.size();) {
+    std::size_t end = stamp.find('\n', start);
+    if (end == std::string::npos) break;
+    paths.push_back(stamp.substr(start, stamp.find('\t', start) - start));
+    start = end + 1;
+  }
+  return stamp_of(paths) == stamp;
+}
+
 }  // namespace
 
 void fill_pictures(Conversion& conversion) {
@@ -103,7 +141,7 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   char key[17];
   std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
   folder = root + "/" + key;
-  if (is_regular_file((folder + "/" + manifest_name).c_str())) return true;
+  if (still_current(folder)) return true;
 
   ConvertOptions options;
   options.source_folder = source_folder;
@@ -125,10 +163,14 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   ::chmod(root.c_str(), 0700);
   std::string scratch = folder + ".part" + std::to_string(::getpid());
   fs::remove_all(scratch, failed);
-  if (!markdown::write_deck_folder(scratch, conversion, error)) {
+  if (!markdown::write_deck_folder(scratch, conversion, error) ||
+      !write_whole_file(scratch + "/" + inputs_name, stamp_of(conversion.inputs), error)) {
     fs::remove_all(scratch, failed);
     return false;
   }
+  // An out-of-date copy goes first; a show still playing it keeps its open
+  // files, and reads the next slide from the new copy.
+  if (fs::exists(folder, failed)) fs::remove_all(folder, failed);
   fs::rename(scratch, folder, failed);
   if (failed) {
     fs::remove_all(scratch, failed);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "art/import.h"
+#include "markdown/figlet.h"
 #include "platform/pc.h"
 #include "slides/background.h"
 #include "text/shown_safely.h"
@@ -332,6 +333,7 @@ struct Converter {
       return;
     }
     std::string path = options.source_folder + "/" + file;
+    out.inputs.push_back(path);
     if (names_a_picture(file)) {
       s.picture_path = path;
       s.picture_name = file;
@@ -483,6 +485,7 @@ struct Converter {
         s.picture_path.empty() && s.active < 0 && local_picture(s.pictures[0].source)) {
       const Picture& p = s.pictures[0];
       s.picture_path = options.source_folder + "/" + p.source;
+      out.inputs.push_back(s.picture_path);
       s.picture_name = p.source;
       s.picture_line = p.line;
       std::string caption = p.label;
@@ -554,6 +557,8 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
            "title: they are left out");
   }
   for (const SlideSource& slide : deck.slides) c.slide(slide);
+  for (const auto& font : c.fonts.loaded)
+    conversion.inputs.push_back(figlet_folder() + "/" + font.first);
   if (conversion.slides == 0) c.error(0, "the deck holds no slide");
   if (conversion.slides > show_list_limit)
     c.warn(0, "the deck has " + std::to_string(conversion.slides) +

@@ -44,6 +44,9 @@ struct Conversion {
   std::vector<Warning> warnings;  // what was left out or changed, by line
   std::vector<Warning> errors;    // what keeps the deck from being written
   std::vector<PictureRequest> pictures;
+  // Every other file the slides were made from (fonts tried, art and pictures
+  // named), so that a copy of the slides can tell when it is out of date.
+  std::vector<std::string> inputs;
   int slides = 0;
   BreakStyle style = BreakStyle::single;
 };

@@ -151,6 +151,9 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
        "--row 0: give a row from 1 to 30"},
       {"a row below the art", {"import", "DIR/tall.ans", "--row", "31"}, 2, "", "from 1 to 30"},
       {"a row that is no number", {"import", "DIR/tall.ans", "--row", "x"}, 2, "", "--row x: give"},
+      // Options are read as every program reads them: --name=value, abbreviations.
+      {"a row as --row=N", {"import", "DIR/tall.ans", "--row=0"}, 2, "", "--row 0: give a row"},
+      {"a row as --ro N", {"import", "--ro", "0", "DIR/tall.ans"}, 2, "", "--row 0: give a row"},
       {"no such file", {"import", "DIR/none.ans"}, 1, "", "none.ans: no such file"},
       {"a folder", {"import", "DIR/"}, 1, "", "not a regular file"},
       {"two files", {"import", "DIR/red.ans", "DIR/tall.ans"}, 2, "", "give one art file"},
@@ -158,7 +161,7 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
        {"import", "--colour", "DIR/red.ans"},
        2,
        "",
-       "unknown option '--colour'"},
+       "unrecognized option '--colour'"},
       {"help", {"import", "--help"}, 0, "--det NAME.DET", ""},
   };
   for (const RunCase& c : cases) expect_run(dir, c);

@@ -149,6 +149,16 @@ TEST(MarkdownPlay, AMarkdownFilePlaysFromTheCacheWhileItIsUnchanged) {
   EXPECT_NE(changed.err.find("font_size"), std::string::npos) << changed.err;
   EXPECT_NE(read_file(dir / "s/shot.txt").find("again"), std::string::npos);
 
+  // The art a slide names is part of the deck: a change to it is converted too.
+  write_file(dir / "art.ans", "\x1B[1;33mART\r\n");
+  write_file(dir / "TALK.MD",
+             "# Hello\n<!-- font_size: 3 -->\n<!-- korvel: background art.ans -->\nart\n");
+  EXPECT_NE(run().err.find("font_size"), std::string::npos);
+  EXPECT_EQ(run().err.find("font_size"), std::string::npos) << "converted again";
+  write_file(dir / "art.ans", "\x1B[1;32mNEW ART\r\n");
+  EXPECT_NE(run().err.find("font_size"), std::string::npos) << "the art's change was not seen";
+  EXPECT_NE(read_file(dir / "s/shot.txt").find("NEW ART"), std::string::npos);
+
   // A pattern that only looks like a markdown file is a pattern as before.
   korvel_test::HeadlessRun missing = korvel_test::run_headless(dir, {dir / "nothing.md"});
   EXPECT_EQ(missing.status, 4) << missing.err;
