@@ -14,12 +14,16 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET")
 
 # What an audience needs beside korvel (the presenter console is among the
-# programs above): the tmux setup for viewers on terminals and the page for
-# viewers in browsers (the player's own files come from npm, see the README).
+# programs above): the tmux setup for viewers on terminals, the page for
+# viewers in browsers through websocketd (the player's own files come from
+# npm, see the README) and the broadcast's viewer page.
 install(FILES ${CMAKE_SOURCE_DIR}/audience/korvel-tmux.conf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience)
-install(FILES ${CMAKE_SOURCE_DIR}/audience/web/index.html
+install(FILES ${CMAKE_SOURCE_DIR}/audience/web/index.html ${KORVEL_VIEWER_PAGE}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience/web)
+# The broadcast's server: nginx with nchan, started from this file.
+install(FILES ${CMAKE_SOURCE_DIR}/audience/nchan/korvel.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/audience/nchan)
 
 # bash-completion loads a completion by the command's name: one script
 # serves every program.

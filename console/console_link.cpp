@@ -12,6 +12,7 @@
 #include "console/console_protocol.h"
 #include "platform/host.h"
 #include "platform/watched_files.h"
+#include "text/shown_safely.h"
 
 namespace korvel {
 
@@ -142,8 +143,8 @@ bool console_link_open(const std::string& path, std::string* error) {
     bound = bind_private(link.listen_fd, path);
   }
   if (!bound || listen(link.listen_fd, 4) != 0) {
-    *error = errno == EADDRINUSE ? path + " is in use (another show, or not a socket)"
-                                 : path + ": " + std::strerror(errno);
+    *error = errno == EADDRINUSE ? shown_safely(path) + " is in use (another show, or not a socket)"
+                                 : shown_safely(path) + ": " + std::strerror(errno);
     close(link.listen_fd);
     link = ConsoleLinkState{};
     return false;

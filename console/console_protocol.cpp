@@ -91,15 +91,13 @@ constexpr MessageName message_names[] = {
 }  // namespace
 
 KeyCode console_key_code(std::string_view name) {
-  for (const ConsoleKey& key : console_keys) {
-    if (name == key.name) return key.code;
-  }
-  return 0;
+  const KeyCode code = keys::named(name);
+  return console_key_name(code) != nullptr ? code : 0;
 }
 
 const char* console_key_name(KeyCode code) {
-  for (const ConsoleKey& key : console_keys) {
-    if (code == key.code) return key.name;
+  for (KeyCode key : console_keys) {
+    if (code == key) return keys::name_of(code);
   }
   return nullptr;
 }

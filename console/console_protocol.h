@@ -7,21 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 
 namespace korvel {
 
 inline constexpr int console_protocol_version = 1;
 
-// The keys a console may press on the show, by the names the lines carry.
-struct ConsoleKey {
-  const char* name;
-  KeyCode code;
-};
-inline constexpr ConsoleKey console_keys[] = {
-    {"F5", 0x3F00},   {"F6", 0x4000},  {"PgUp", 0x4900}, {"PgDn", 0x5100},
-    {"Home", 0x4700}, {"End", 0x4F00}, {"F9", 0x4300},
-};
+// The keys a console may press on the show; the lines carry their names
+// (keys::names).
+inline constexpr KeyCode console_keys[] = {keys::f5,   keys::f6,  keys::page_up, keys::page_down,
+                                           keys::home, keys::end, keys::f9};
 
 // 0 when the name is not one of console_keys; nullptr for such a code.
 KeyCode console_key_code(std::string_view name);

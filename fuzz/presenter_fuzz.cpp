@@ -13,9 +13,9 @@
 #include <string>
 
 #include "fuzz/checks.h"
-#include "platform/terminal/codec/ascii_glyphs.h"
-#include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
+#include "terminal_codec/ascii_glyphs.h"
+#include "terminal_codec/presenter.h"
 #include "tests/support/vga_palette.h"
 #include "tests/terminal/terminal_model.h"
 

@@ -90,6 +90,13 @@ struct Renderer {
     return prefix;
   }
 
+  // The prefix the next line will have, without taking it.
+  Line take_prefix_preview() const {
+    Line prefix;
+    for (const Container& c : containers) append(prefix, c.first_used ? c.rest : c.first);
+    return prefix;
+  }
+
   void emit(const Line& line_cells) {
     Line full = take_prefix();
     append(full, line_cells);
@@ -331,7 +338,21 @@ struct Renderer {
     const int room = std::max(8, width - prefix_width());
     const int number_width =
         numbered ? static_cast<int>(std::to_string(rows.size()).size()) + 1 : 0;
-    const int text_room = room - number_width - 2;
+    int text_room = room - number_width - 2;
+    // The colours' escapes count against the 79 bytes of a line too.
+    for (;;) {
+      Line sample;
+      if (numbered)
+        append(sample, std::string(static_cast<std::size_t>(number_width), '9'), theme.border);
+      append(sample, std::string(static_cast<std::size_t>(std::max(1, text_room) + 2), 'x'),
+             theme.code_block);
+      Line full = take_prefix_preview();
+      append(full, sample);
+      if (text_room <= 8 ||
+          static_cast<int>(encode_line(full, window_ink(theme)).size()) <= line_byte_limit)
+        break;
+      --text_room;
+    }
     std::size_t widest = 0;
     std::vector<std::string> converted;
     for (const std::string& row : rows) {
@@ -457,7 +478,7 @@ struct Renderer {
       case MD_SPAN_IMG: {
         auto* d = static_cast<MD_SPAN_IMG_DETAIL*>(detail);
         std::string src(d->src.text != nullptr ? d->src.text : "", d->src.size);
-        out.pictures.push_back({src, line});
+        out.pictures.push_back({src, "", line});
         in_image = true;
         image_alt.clear();
         break;
@@ -499,6 +520,7 @@ struct Renderer {
         in_image = false;
         Picture& picture = out.pictures.back();
         std::string label = image_alt.empty() ? to_cp437(picture.source, line, t) : image_alt;
+        picture.label = label;
         append(inline_cells, "[picture: " + label + "]", theme.address);
         break;
       }

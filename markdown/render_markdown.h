@@ -21,6 +21,7 @@ struct LayoutOptions {
 
 struct Picture {
   std::string source;  // as written in the markdown
+  std::string label;   // its description (code page 437), else its name
   int line = 0;
 };
 

@@ -1,10 +1,12 @@
 // korvel: the show on the user's terminal.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "broadcast/publisher.h"
 #include "console/console_link.h"
+#include "deck/markdown_play.h"
 #include "export/live_recorder.h"
-#include "markdown/deck_folder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "programs/korvel_options.h"
@@ -31,6 +33,28 @@ void hang_console_on_host() {
   korvel::terminal_host_add_tap(tap);
 }
 
+// The broadcast is handed each screen the show presents, with where it
+// stands; it copies and returns at once.
+void hang_broadcast_on_host() {
+  korvel::TerminalTap tap;
+  tap.presented = [](const korvel::PcState& state) {
+    static korvel::StreamScreen screen;
+    screen.screen = state.screen;
+    screen.screen.blink_mode = state.screen.blink_mode == 0 ? 0 : 1;
+    const korvel::ShowPosition& at = state.position;
+    screen.mark.slide = at.slide_index + 1;
+    screen.mark.slides = at.slide_count;
+    screen.mark.top_line = at.top_line;
+    screen.mark.page_lines = std::max(at.page_lines, 0);
+    screen.mark.line_count = at.line_count;
+    const std::size_t slash = at.background_path.rfind('/');
+    screen.mark.name =
+        slash == std::string::npos ? at.background_path : at.background_path.substr(slash + 1);
+    korvel::broadcast_screen(screen);
+  };
+  korvel::terminal_host_add_tap(tap);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +67,7 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, "korvel")) {
+  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel")) {
     return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
@@ -73,8 +97,17 @@ int main(int argc, char** argv) {
     }
     hang_console_on_host();
   }
+  if (!options.broadcast.empty()) {
+    if (!korvel::broadcast_start({options.broadcast, options.broadcast_rate}, error)) {
+      std::fprintf(stderr, "korvel: %s\n", error.c_str());
+      return korvel::exit_usage;
+    }
+    hang_broadcast_on_host();
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options.show);
+  error = korvel::broadcast_stop();
+  if (!error.empty()) std::fprintf(stderr, "korvel: %s\n", error.c_str());
   const std::string trouble = korvel::printer_trouble();
   if (!trouble.empty()) std::fprintf(stderr, "korvel: %s\n", trouble.c_str());
   korvel::printer_close();

@@ -46,6 +46,23 @@ const std::vector<OptionRow<KorvelOptions>>& korvel_option_rows() {
        }},
       {{"record", "FILE", "record the show as asciicast v2 into FILE (- for stdout)"},
        [](Options& o, const std::string& v) { return set_text(&o.record, v); }},
+      // Web addresses only: the value goes to libcurl, which would also
+      // take file:// and others.
+      {{"broadcast", "URL",
+        "post the screens to an nchan publisher endpoint, such as\n"
+        "http://127.0.0.1:8080/pub/talk, for viewers in browsers"},
+       [](Options& o, const std::string& v) {
+         o.broadcast = v;
+         return (v.starts_with("http://") && v.size() > 7) ||
+                (v.starts_with("https://") && v.size() > 8);
+       }},
+      {{"broadcast-rate", "N", "at most N broadcast messages a second (1 to 60, default 10)"},
+       [](Options& o, const std::string& v) {
+         std::uint64_t rate = 0;
+         if (!parse_decimal(v, 60, &rate) || rate == 0) return false;
+         o.broadcast_rate = static_cast<int>(rate);
+         return true;
+       }},
   };
   return rows;
 }

@@ -20,6 +20,10 @@ struct KorvelOptions {
   std::string printer;
   std::string console;  // the presenter console's socket
   std::string record;   // the asciicast file the show is recorded into ("-": stdout)
+  // The publisher endpoint the screens are posted to, and at most how many
+  // messages a second.
+  std::string broadcast;
+  int broadcast_rate = 10;
 };
 
 const std::vector<OptionRow<KorvelOptions>>& korvel_option_rows();

@@ -11,11 +11,13 @@ cd "$(dirname "$0")/.."
 
 # The libraries the programs link, the compiler and the build tools.
 show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
-  fonts-pc libmd4c-dev libyaml-dev figlet toilet-fonts unicode-data)
+  fonts-pc libmd4c-dev libyaml-dev figlet toilet-fonts unicode-data
+  libcurl4-openssl-dev zlib1g-dev)
 # What the tests judge with: GoogleTest, libvterm, tmux, ansilove, the manual page
-# checkers, the completion, the browser audience's server and the browser checks.
+# checkers, the completion, the browser audience's servers (websocketd; nginx with nchan,
+# Redis and curl for the broadcast) and the browser checks.
 tests=(libgtest-dev libvterm-dev tmux ansilove man-db mandoc bash-completion websocketd chromium nodejs
-  python3-skimage)
+  python3-skimage nginx-light libnginx-mod-nchan redis-server curl)
 # CI's further builds: benchmarks, clang's fuzzer and sanitizer runtime, the Debian
 # package and its checker, the layout check.
 ci=(libbenchmark-dev chafa clang libclang-rt-14-dev debhelper dpkg-dev lintian clang-format)

@@ -84,12 +84,16 @@ TEST(ConsoleProtocol, MalformedLinesAreUnknown) {
 }
 
 TEST(ConsoleProtocol, OnlyTheConsoleKeysArePressed) {
-  for (const ConsoleKey& key : console_keys) {
-    std::string line = key_line(key.name);
+  const std::pair<const char*, KeyCode> pressed[] = {
+      {"F5", 0x3F00},   {"F6", 0x4000},  {"PgUp", 0x4900}, {"PgDn", 0x5100},
+      {"Home", 0x4700}, {"End", 0x4F00}, {"F9", 0x4300},
+  };
+  for (const auto& [name, code] : pressed) {
+    std::string line = key_line(name);
     ASSERT_EQ(line.back(), '\n');
     line.pop_back();
-    EXPECT_EQ(parse_key_request(line), key.code) << key.name;
-    EXPECT_STREQ(console_key_name(key.code), key.name);
+    EXPECT_EQ(parse_key_request(line), code) << name;
+    EXPECT_STREQ(console_key_name(code), name);
   }
   EXPECT_EQ(parse_key_request("key F6"), 0x4000);  // the next slide's scan code
   const std::string refused[] = {"key F1",  "key Esc", "key f6",   "keyF6",

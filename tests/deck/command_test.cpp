@@ -40,8 +40,8 @@ TEST(DeckCommand, ExitStatusSaysWhetherTheShowWouldEnd) {
       {"no pattern", {"check"}, 2, "", "Usage: korvel-deck check"},
       {"unknown command", {"chekc", "DIR/*"}, 2, "", "unknown command 'chekc'"},
       {"help", {"check", "--help"}, 0, "Exit status", ""},
-      {"unknown option", {"check", "--no-such-option", "DIR/01*"}, 2, "", "unknown option"},
-      {"unknown short option", {"check", "DIR/01*", "-x"}, 2, "", "unknown option '-x'"},
+      {"unknown option", {"check", "--no-such-option", "DIR/01*"}, 2, "", "unrecognized option"},
+      {"unknown short option", {"check", "DIR/01*", "-x"}, 2, "", "unrecognized option '-x'"},
       {"pattern after --", {"check", "--", "DIR/01*"}, 0, "1 slide, 0 errors", ""},
   };
   for (const CommandCase& c : cases) {

@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
+#include "programs/headless/snapshots.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"
 

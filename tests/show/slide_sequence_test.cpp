@@ -7,6 +7,7 @@
 
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 #include "tests/show/show_fixture.h"
 #include "viewer/viewer_state.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/terminal/codec/ascii_glyphs.h"
-#include "platform/terminal/codec/presenter.h"
+#include "terminal_codec/ascii_glyphs.h"
+#include "terminal_codec/presenter.h"
 
 namespace korvel {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "programs/headless/snapshots.h"
 #include "tests/transitions/screens.h"
 
 namespace korvel::testing {

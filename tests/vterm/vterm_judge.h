@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/codec/presenter.h"
+#include "terminal_codec/presenter.h"
 #include "tests/terminal/terminal_model.h"
 
 struct VTerm;

@@ -11,6 +11,7 @@
 #include "bench/transition_screens.h"
 #include "platform/key_codes.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 #include "show/program.h"
 #include "tests/support/virtual_machine.h"
 #include "tests/vterm/vterm_judge.h"

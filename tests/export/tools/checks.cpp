@@ -9,8 +9,8 @@
 #include "export/png_file.h"
 #include "export/vga_font.h"
 #include "platform/pc.h"
-#include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
+#include "terminal_codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
 #include "tests/support/vga_palette.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/pc.h"
-#include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
+#include "terminal_codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
 #include "tests/export/tools/checks.h"
 #include "tests/support/vga_palette.h"

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
 namespace korvel {

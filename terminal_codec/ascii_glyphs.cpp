@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/ascii_glyphs.h"
+#include "terminal_codec/ascii_glyphs.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/input_decoder.h"
+#include "terminal_codec/input_decoder.h"
 
 #include "platform/key_codes.h"
 #include "screen/cp437.h"

@@ -1,4 +1,4 @@
-#include "platform/terminal/codec/presenter.h"
+#include "terminal_codec/presenter.h"
 
 #include <algorithm>
 #include <cstdlib>

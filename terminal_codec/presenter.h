@@ -7,8 +7,8 @@
 
 #include "platform/color_depth.h"
 #include "platform/pc.h"
-#include "platform/terminal/codec/ascii_glyphs.h"
 #include "screen/drawn_cell.h"
+#include "terminal_codec/ascii_glyphs.h"
 
 namespace korvel {
 

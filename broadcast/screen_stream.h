@@ -1,0 +1,64 @@
+// The stream a broadcast sends: screens as text messages that a web page
+// (and any other subscriber) turns back into the show's screen.
+//
+// A message is one line of ASCII: "K1 STREAM SEQ BODY" for a keyframe,
+// "D1 STREAM SEQ BODY" for the cells that changed since the message before,
+// "E1 STREAM SEQ" for the end of the show. STREAM is 8 hex digits chosen at
+// each start of a publisher, SEQ counts the messages of that stream from 0,
+// and BODY is the base64 of a zlib stream (RFC 1950) holding
+//   u8 blink mode (1: bit 7 blinks, 0: bright backgrounds)
+//   u16 slide number (from 1, 0: none), u16 slide count,
+//   u16 top line, u16 window lines, u16 text lines   (the page)
+//   u8 name length, the name (the background's file name)
+//   runs to the end: u16 first cell, u16 cell count, 2 bytes per cell
+// with numbers big-endian. A keyframe is one run of all 2000 cells. Text
+// rather than binary so that one message serves WebSocket and EventSource
+// viewers alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/screen.h"
+
+namespace korvel {
+
+// Where the show stands, as a viewer is told it.
+struct SlideMark {
+  int slide = 0;  // from 1; 0 before the first slide
+  int slides = 0;
+  int top_line = 0;
+  int page_lines = 0;
+  int line_count = 0;
+  std::string name;  // the background's file name
+  bool operator==(const SlideMark&) const = default;
+};
+
+// One screen as the show presents it, and where the show stands.
+struct StreamScreen {
+  Screen screen;
+  SlideMark mark;
+  bool operator==(const StreamScreen&) const = default;
+};
+
+enum class StreamKind { key, delta, end };
+
+struct StreamHeader {
+  StreamKind kind = StreamKind::key;
+  std::uint32_t stream = 0;
+  std::uint32_t seq = 0;
+};
+
+// The message for now: a keyframe when before is null, else the cells that
+// differ from before (screens must then have been sent in order).
+std::string stream_message(const StreamHeader& header, const StreamScreen& now,
+                           const StreamScreen* before);
+
+// Reads the header only; false when the text is not a message of ours.
+bool read_stream_header(const std::string& message, StreamHeader& header);
+
+// Applies a keyframe or delta to screen (a delta to the screen of the
+// message before). False, screen unchanged, when the message is damaged.
+bool apply_stream_message(const std::string& message, StreamScreen& screen);
+
+}  // namespace korvel

@@ -1,0 +1,121 @@
+#include "broadcast/stream_plan.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+StreamScreen slide(int number, std::uint8_t fill) {
+  StreamScreen s;
+  for (int i = 0; i < screen_bytes; ++i) s.screen.cells[i] = fill;
+  s.mark = {number, 9, 0, 10, 10, "SLIDE" + std::to_string(number) + ".DEB"};
+  return s;
+}
+
+struct Sent {
+  bool sent = false;
+  StreamKind kind = StreamKind::key;
+  std::int64_t wake = 0;
+};
+
+// One look by the publisher at time t, the post arriving or not.
+Sent look(StreamPlan& plan, const StreamScreen& latest, std::int64_t t, bool arrives = true) {
+  PlannedMessage message;
+  Sent out;
+  out.sent = plan_message(plan, latest, t, message, &out.wake);
+  if (out.sent) {
+    out.kind = message.kind;
+    message_done(plan, message, latest, arrives, t);
+  }
+  return out;
+}
+
+TEST(StreamPlan, KeyframesAtTheStartAtSlideChangesAndEveryFewSeconds) {
+  StreamPlan plan;
+  plan.rate = 10;
+  StreamScreen one = slide(1, 0x11);
+  Sent s = look(plan, one, 0);
+  EXPECT_TRUE(s.sent && s.kind == StreamKind::key);
+  // Nothing new: nothing sent until the keyframe is due again.
+  s = look(plan, one, 200'000);
+  EXPECT_FALSE(s.sent);
+  EXPECT_EQ(s.wake, broadcast_key_every_us);
+  // A small change: a delta.
+  one.screen.cells[100] = 'x';
+  s = look(plan, one, 300'000);
+  EXPECT_TRUE(s.sent && s.kind == StreamKind::delta);
+  EXPECT_EQ(plan.seq, 2u);
+  // The same screen after the interval: a keyframe again.
+  s = look(plan, one, broadcast_key_every_us);
+  EXPECT_TRUE(s.sent && s.kind == StreamKind::key);
+  // The next slide, though it changes little: a keyframe.
+  StreamScreen two = one;
+  two.mark = slide(2, 0).mark;
+  s = look(plan, two, broadcast_key_every_us + 400'000);
+  EXPECT_TRUE(s.sent && s.kind == StreamKind::key);
+}
+
+TEST(StreamPlan, AtMostRateMessagesASecondTheNewestScreenWins) {
+  StreamPlan plan;
+  plan.rate = 4;
+  StreamScreen s = slide(1, 0x20);
+  int sent = 0;
+  // A screen that changes every millisecond for a second: 4 messages at
+  // most, each 250 ms after the one before.
+  std::int64_t last = -1;
+  StreamScreen at_last_send;
+  for (std::int64_t t = 0; t < 1'000'000; t += 1000) {
+    s.screen.cells[2 * (t / 1000 % 2000)] ^= 1;
+    const Sent look_now = look(plan, s, t);
+    if (look_now.sent) {
+      if (last >= 0) {
+        EXPECT_GE(t - last, 250'000);
+      }
+      last = t;
+      at_last_send = s;
+      ++sent;
+    } else {
+      EXPECT_GT(look_now.wake, t);
+    }
+  }
+  EXPECT_EQ(sent, 4);
+  // What went last is the screen of that moment, not an older one.
+  EXPECT_EQ(plan.sent, at_last_send);
+}
+
+TEST(StreamPlan, AfterALostMessageItWaitsThenResumesWithAKeyframe) {
+  StreamPlan plan;
+  StreamScreen s = slide(1, 0x30);
+  ASSERT_TRUE(look(plan, s, 0).sent);
+  s.screen.cells[0] = 'a';
+  Sent lost = look(plan, s, 200'000, false);
+  ASSERT_TRUE(lost.sent);
+  EXPECT_EQ(lost.kind, StreamKind::delta);
+  EXPECT_EQ(plan.seq, 1u) << "a lost message takes no number";
+  Sent early = look(plan, s, 300'000);
+  EXPECT_FALSE(early.sent);
+  EXPECT_EQ(early.wake, 200'000 + broadcast_retry_us);
+  Sent again = look(plan, s, 200'000 + broadcast_retry_us);
+  EXPECT_TRUE(again.sent);
+  EXPECT_EQ(again.kind, StreamKind::key);
+  EXPECT_EQ(plan.seq, 2u);
+}
+
+TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
+  StreamPlan plan;
+  StreamScreen s = slide(1, 0x00);
+  ASSERT_TRUE(look(plan, s, 0).sent);
+  // Every cell changes to bytes that do not compress: the delta is the
+  // keyframe's one run, and the keyframe also trims what the server keeps.
+  std::uint32_t x = 1;
+  for (std::uint8_t& b : s.screen.cells) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(x >> 16);
+  }
+  Sent changed = look(plan, s, 500'000);
+  EXPECT_TRUE(changed.sent);
+  EXPECT_EQ(changed.kind, StreamKind::key);
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,68 @@
+# korvel --broadcast beside nginx with nchan, started from the configuration
+# we ship: a viewer who subscribes late gets the screen the presenter's
+# terminal shows; the publisher endpoint refuses a post from another
+# address; and with the server paused (SIGSTOP) or gone the show steps
+# through its slides and ends as it does without --broadcast, the terminal
+# given back sane. Skipped (77) without nginx, nchan or curl.
+source "$(dirname "$0")/lib.sh"
+: "${KORVEL_SOURCE:?}" "${KORVEL_STREAM_TOOL:?}" "${KORVEL_VIEWER_DIR:?}"
+source "$KORVEL_SOURCE/tests/broadcast/server.sh"
+need_server_tools
+
+SERVER=$E2E_DIR/server
+trap 'server_stop "$SERVER"; e2e_cleanup' EXIT
+server_start "$SERVER"
+CHANNEL=show-$$
+PUB=http://127.0.0.1:$SERVER_PORT/pub/$CHANNEL
+SUB=http://127.0.0.1:$SERVER_PORT/sub/$CHANNEL
+
+standard_deck
+# What a viewer who joins now is shown, as text without trailing blanks,
+# against the pane.
+viewer_screen() {
+  subscribe "$SUB" 0.5 | "$KORVEL_STREAM_TOOL" screen 2>/dev/null | head -n 25 | sed 's/ *$//'
+}
+pane_rows() { pane_text | head -n 25 | sed 's/ *$//'; }
+viewer_sees_pane() { [[ $(viewer_screen) == "$(pane_rows)" ]]; }
+
+start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'
+wait_slide A
+wait_until 5 "a viewer to see slide A" viewer_sees_pane
+send F6
+wait_slide B
+wait_until 5 "a viewer to see slide B" viewer_sees_pane
+subscribe "$SUB" 0.5 | "$KORVEL_STREAM_TOOL" screen | grep -q "^slide 2 of 3 B.DEB$" ||
+  fail "the viewer is not told of slide 2 of 3, B.DEB"
+pass "a late viewer sees what the presenter's terminal shows, slide and name"
+
+status=$(curl -s -o /dev/null -w '%{http_code}' --interface 127.0.0.2 -X POST -d 'K1 00000000 0 AA==' "$PUB")
+[[ $status == 403 ]] || fail "a post from 127.0.0.2 was answered $status, not 403"
+viewer_sees_pane || fail "the refused post reached the viewers"
+pass "the publisher endpoint refuses a post from another address"
+
+# The server paused, master and workers: the show goes on and ends at once.
+nginx_pid=$(server_pid "$SERVER")
+kill -STOP "$nginx_pid" $(pgrep -P "$nginx_pid")
+send F6
+wait_slide C
+send F5
+wait_slide B
+send PgDn
+wait_line 15 "$(footer_row B 2)"
+send Escape
+expect_exit 0
+assert_sane_terminal
+kill -CONT "$nginx_pid" $(pgrep -P "$nginx_pid")
+pass "with the server paused the show steps through its slides and ends as usual"
+
+server_stop "$SERVER"
+start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'
+wait_slide A
+send F6
+wait_slide B
+send Escape
+expect_exit 0
+assert_sane_terminal
+pane_text | tr -d "\n" | grep -qF "did not reach $PUB (last: " ||
+  fail "nothing said of the broadcast that never arrived: $(pane_text | tail -n 3)"
+pass "with no server the show runs as usual and says afterwards that the broadcast did not arrive"
