@@ -46,10 +46,29 @@ std::vector<char32_t> link_glyphs(const SlowLink& l) {
 // keeping the start of a bracket that the read cut off, and counts the glyph
 // cells that pieces fed outside an update change. An end outside an update
 // is ignored, as terminals do.
+// How many bytes at the end of text begin a UTF-8 character that the next
+// read finishes.
+std::size_t unfinished_utf8(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto b = static_cast<unsigned char>(text[text.size() - back]);
+    if (b < 0x80) return 0;
+    if (b >= 0xC0) {
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      return length > back ? back : 0;
+    }
+  }
+  return 0;
+}
+
 void replay(SlowLink& l, const char* bytes, std::size_t count) {
   static const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
   static const std::string common = begin.substr(0, begin.size() - 1);
-  std::string_view in(bytes, count);
+  // libvterm is handed whole characters only: one cut between two reads
+  // can leave a replacement glyph on its screen.
+  const std::string joined = l.replay_utf8 + std::string(bytes, count);
+  const std::size_t held = unfinished_utf8(joined);
+  l.replay_utf8 = joined.substr(joined.size() - held);
+  std::string_view in(joined.data(), joined.size() - held);
   while (!in.empty()) {
     const std::string window = l.replay_kept + std::string(in);
     const std::size_t kept = l.replay_kept.size();
@@ -129,6 +148,7 @@ std::size_t line_allowance(SlowLink& l, std::int64_t now_us, std::int64_t* ready
 
 void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_t at_us) {
   l.arrivals.push_back({at_us, l.received, count});
+  l.carried.append(bytes, count);
   l.received += count;
   if (l.bytes_per_second > 0) l.budget -= static_cast<double>(count);
   if (l.terminal != nullptr) replay(l, bytes, count);
@@ -162,7 +182,11 @@ bool write_arrival_log(const SlowLink& l, const std::string& path, std::int64_t 
     std::fprintf(f, "%lld %zu %zu\n", static_cast<long long>(a.at_us - first_us), a.offset,
                  a.count);
   }
-  return std::fclose(f) == 0;
+  if (std::fclose(f) != 0) return false;
+  std::FILE* raw = std::fopen((path + ".bytes").c_str(), "wb");
+  if (raw == nullptr) return false;
+  std::fwrite(l.carried.data(), 1, l.carried.size(), raw);
+  return std::fclose(raw) == 0;
 }
 
 }  // namespace korvel

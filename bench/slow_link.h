@@ -30,11 +30,13 @@ struct SlowLink {
   std::size_t received = 0;
   std::size_t answered = 0;  // status requests answered
   std::vector<Arrival> arrivals;
+  std::string carried;        // every byte, in order, for the log
   bool answers_typed = true;  // false: the terminal says nothing back (it never answers)
   // A second replay of the same bytes, on libvterm's screen, with a bracket
   // matcher of its own: glyph cells changed outside a synchronised update.
   int replay_depth = 0;     // 1 inside an update
   std::string replay_kept;  // the start of a bracket that the last read cut off
+  std::string replay_utf8;  // the start of a character that the last read cut off
   long replay_loose = 0;
 };
 
@@ -58,7 +60,7 @@ char32_t link_glyph(const SlowLink& l, int column, int row);
 bool link_screen_has(const SlowLink& l, const std::string& text);
 
 // The log as text, one read a line: microseconds since first_us, offset,
-// count.
+// count; the bytes themselves go to PATH.bytes.
 bool write_arrival_log(const SlowLink& l, const std::string& path, std::int64_t first_us);
 
 }  // namespace korvel

@@ -321,7 +321,10 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
   run.vterm_loose = link.replay_loose;
   run.esc = send_keys(w.session, "\x1b");
   run.banner = wait_for_banner(w, 120'000'000);
-  finish(w, a);
+  // The log is of the run at the rate asked for, not of the fast reader's.
+  Args logged = a;
+  if (rate != a.rate) logged.log.clear();
+  finish(w, logged);
   run.agree = report_replays(w, run.loose, run.vterm_loose, rate == a.rate ? "" : " (fast reader)");
   if (!read_cast_times(cast_path, run.cast)) {
     std::fprintf(stderr, "cannot read %s\n", cast_path.c_str());

@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!ended)
-    check(handed_on + reader.pending == stream, "the reader lost or added bytes");
+    check(handed_on + std::string(untaken_bytes(reader)) == stream,
+          "the reader lost or added bytes");
   else
     check(stream.starts_with(handed_on), "the reader handed on bytes it was not fed");
   return 0;

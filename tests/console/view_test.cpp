@@ -30,6 +30,16 @@ TEST(ConsoleView, PagesCountAsTheShowsPageLabel) {
   }
 }
 
+// The largest numbers a page line may carry make a sane label.
+TEST(ConsoleView, TheLargestPageStillReadsAsAPage) {
+  ConsoleShow show;
+  apply_show_message(show, parse_show_message("slide 1 1 /a.DEB"), 0);
+  apply_show_message(show, parse_show_message("page 3999 4000 4000"), 0);
+  std::string screen;
+  for (const std::string& line : console_screen(show, 80, 24, 0, 0)) screen += line + "\n";
+  EXPECT_NE(screen.find(", lines 4000-4000 of 4000\n"), std::string::npos) << screen;
+}
+
 // The page the show's label names under the window is the page the console
 // names, through the whole way: the page drawn, where the machine says the
 // show stands, the page line sent, the console's screen.
