@@ -12,7 +12,7 @@
 
 #include "art/sauce.h"
 #include "art/writers.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 #include "art/import.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/headless_run.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel_test {
 namespace {

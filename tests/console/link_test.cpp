@@ -18,7 +18,7 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/watched_files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel {
 namespace {

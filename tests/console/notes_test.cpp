@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel {
 namespace {

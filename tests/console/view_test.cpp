@@ -7,7 +7,7 @@
 #include "platform/pc_state.h"
 #include "render/page_view.h"
 #include "tests/render/screen_probe.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel {
 namespace {

@@ -12,7 +12,7 @@
 #include "art/sauce.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "deck/slide_check.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel::deck {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 namespace {
 

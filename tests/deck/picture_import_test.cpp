@@ -13,7 +13,7 @@
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 namespace {
 

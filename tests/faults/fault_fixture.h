@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/deck_bytes.h"
-#include "tests/support/headless_run.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/virtual_machine.h"
+#include "tests/kit/deck_bytes.h"
+#include "tests/kit/headless_run.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/kit/virtual_machine.h"
 
 namespace korvel_faults {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs the built korvel-headless on a deck made here and reads back what it
 // left: exit status, snapshot files and its standard output.
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/deck_bytes.h"
+#include "tests/kit/deck_bytes.h"
 
 namespace korvel_test {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/virtual_machine.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/kit/virtual_machine.h"
 
 namespace korvel_test {
 

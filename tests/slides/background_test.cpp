@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "render/attr_state.h"
 #include "show/program_state.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 namespace korvel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "slides/background.h"
 #include "tests/export/tools/cast_reader.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A real terminal emulator (libvterm) as the judge of the presenter: it is
 // fed the bytes of every frame and must then show the cells the PC screen
 // holds, glyph and colour. What libvterm does not report (drawing past the
-// edge, scrolling, stray controls) the terminal model of tests/terminal/
+// edge, scrolling, stray controls) the terminal model of tests/terminal_codec/
 // catches.
 #pragma once
 

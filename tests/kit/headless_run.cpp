@@ -1,4 +1,4 @@
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 #include <fcntl.h>
 #include <pwd.h>

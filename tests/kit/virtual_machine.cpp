@@ -1,4 +1,4 @@
-#include "tests/support/virtual_machine.h"
+#include "tests/kit/virtual_machine.h"
 
 #include "platform/virtual/virtual_host.h"
 #include "show/program_state.h"

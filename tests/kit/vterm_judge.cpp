@@ -1,4 +1,4 @@
-#include "tests/vterm/vterm_judge.h"
+#include "tests/kit/vterm_judge.h"
 
 #include <algorithm>
 
