@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 std::uint32_t pixel(const Picture& picture, int x, int y) {
@@ -145,4 +145,4 @@ int differing_cells(const korvel::art::Canvas& canvas, bool ice, const Picture& 
   return differing;
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

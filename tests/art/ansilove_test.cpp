@@ -12,7 +12,7 @@
 #include "tests/kit/headless_run.h"
 #include "tests/kit/temp_dir.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 namespace art = korvel::art;
@@ -185,4 +185,4 @@ TEST_F(AnsiloveTest, ArtworxFilesDrawAsWeReadThem) {
 }
 
 }  // namespace
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -12,7 +12,7 @@
 #include "tests/kit/terminal_model.h"
 #include "tests/kit/vterm_terminal.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 struct VtermJudge {
   korvel::test::VtermTerminal terminal;
@@ -38,4 +38,4 @@ struct VtermJudge {
 // through DEC special graphics, as xterm's terminfo entry gives it.
 korvel::GlyphCaps xterm_ascii_glyphs();
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -17,7 +17,7 @@
 #include "tests/kit/vterm_judge.h"
 #include "transitions/transition.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 using korvel::ColorDepth;
@@ -166,4 +166,4 @@ TEST(VtermPresenter, EveryTransitionShowsEveryFrameAsThePcScreen) {
 }
 
 }  // namespace
-}  // namespace korvel_test
+}  // namespace korvel::test

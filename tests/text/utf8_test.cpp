@@ -6,7 +6,7 @@
 
 #include "text/shown_safely.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(Utf8, DecodesStrictly) {
@@ -89,4 +89,4 @@ TEST(ShownSafely, NoControlByteReachesTheTerminal) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
