@@ -1,7 +1,5 @@
 #include "bench/slow_link.h"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,26 +9,20 @@
 namespace korvel {
 namespace {
 
-void keep_answer(const char* bytes, std::size_t count, void* user) {
-  auto* l = static_cast<SlowLink*>(user);
-  l->answers.append(bytes, count);
+// The terminal's answers, moved to the link to be typed back.
+void keep_answers(SlowLink& l) {
+  const std::string& said = l.terminal.answers;
+  l.answers += said;
   // Every answer the program can ask for ends with a final byte of a CSI
   // sequence; counting them counts the answers.
-  l->answered += static_cast<std::size_t>(
-      std::count_if(bytes, bytes + count, [](char c) { return c == 'c' || c == 'R'; }));
+  l.answered += static_cast<std::size_t>(
+      std::count_if(said.begin(), said.end(), [](char c) { return c == 'c' || c == 'R'; }));
+  l.terminal.answers.clear();
 }
 
-int link_rows(const SlowLink& l) {
-  int rows = 0, columns = 0;
-  vterm_get_size(l.terminal, &rows, &columns);
-  return rows;
-}
+int link_rows(const SlowLink& l) { return l.terminal.rows; }
 
-int link_columns(const SlowLink& l) {
-  int rows = 0, columns = 0;
-  vterm_get_size(l.terminal, &rows, &columns);
-  return columns;
-}
+int link_columns(const SlowLink& l) { return l.terminal.columns; }
 
 std::vector<char32_t> link_glyphs(const SlowLink& l) {
   std::vector<char32_t> glyphs;
@@ -84,7 +76,7 @@ void replay(SlowLink& l, const char* bytes, std::size_t count) {
     const std::size_t piece = cut == std::string::npos ? in.size() : cut - kept;
     const bool outside = l.replay_depth == 0;
     const std::vector<char32_t> before = outside ? link_glyphs(l) : std::vector<char32_t>{};
-    vterm_input_write(l.terminal, in.data(), piece);
+    test::feed_vterm(l.terminal, in.substr(0, piece));
     if (outside) {
       const std::vector<char32_t> after = link_glyphs(l);
       for (std::size_t i = 0; i < after.size(); ++i) l.replay_loose += after[i] != before[i];
@@ -115,17 +107,10 @@ void open_slow_link(SlowLink& l, std::int64_t bytes_per_second, int columns, int
   close_slow_link(l);
   l = SlowLink{};
   l.bytes_per_second = bytes_per_second;
-  l.terminal = vterm_new(rows, columns);
-  vterm_set_utf8(l.terminal, 1);
-  vterm_screen_enable_altscreen(vterm_obtain_screen(l.terminal), 1);
-  vterm_screen_reset(vterm_obtain_screen(l.terminal), 1);
-  vterm_output_set_callback(l.terminal, keep_answer, &l);
+  test::open_vterm(l.terminal, rows, columns);
 }
 
-void close_slow_link(SlowLink& l) {
-  if (l.terminal != nullptr) vterm_free(l.terminal);
-  l.terminal = nullptr;
-}
+void close_slow_link(SlowLink& l) { test::close_vterm(l.terminal); }
 
 std::size_t line_allowance(SlowLink& l, std::int64_t now_us, std::int64_t* ready_us) {
   *ready_us = now_us;
@@ -151,14 +136,29 @@ void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_
   l.carried.append(bytes, count);
   l.received += count;
   if (l.bytes_per_second > 0) l.budget -= static_cast<double>(count);
-  if (l.terminal != nullptr) replay(l, bytes, count);
+  if (l.terminal.vt != nullptr) replay(l, bytes, count);
+  keep_answers(l);
   if (!l.answers_typed) l.answers.clear();
 }
 
+PtyLine pty_line_of(SlowLink& l) {
+  PtyLine line;
+  line.state = &l;
+  line.allowance = [](void* state, std::int64_t now_us, std::int64_t* ready_us) {
+    return line_allowance(*static_cast<SlowLink*>(state), now_us, ready_us);
+  };
+  line.carried = [](void* state, const char* bytes, std::size_t count, std::int64_t at_us) {
+    SlowLink& link = *static_cast<SlowLink*>(state);
+    line_carried(link, bytes, count, at_us);
+    std::string answers;
+    answers.swap(link.answers);
+    return answers;
+  };
+  return line;
+}
+
 char32_t link_glyph(const SlowLink& l, int column, int row) {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(vterm_obtain_screen(l.terminal), VTermPos{row, column}, &cell);
-  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  return test::vterm_cell(l.terminal, row, column).glyph;
 }
 
 bool link_screen_has(const SlowLink& l, const std::string& text) {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-struct VTerm;
+#include "tests/kit/pty_session.h"
+#include "tests/kit/vterm_terminal.h"
 
 namespace korvel {
 
@@ -25,7 +26,7 @@ struct SlowLink {
   std::int64_t bytes_per_second = 0;  // 0: read as fast as the program writes
   double budget = 0.0;                // bytes the line may carry now
   std::int64_t refilled_us = -1;
-  VTerm* terminal = nullptr;
+  test::VtermTerminal terminal;
   std::string answers;  // what the terminal said back, not yet sent
   std::size_t received = 0;
   std::size_t answered = 0;  // status requests answered
@@ -58,6 +59,10 @@ void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_
 char32_t link_glyph(const SlowLink& l, int column, int row);
 // True when libvterm's screen shows the text on any row.
 bool link_screen_has(const SlowLink& l, const std::string& text);
+
+// The line as a pty session reads through it: its allowance, and each read
+// carried, the terminal's answers typed back.
+PtyLine pty_line_of(SlowLink& l);
 
 // The log as text, one read a line: microseconds since first_us, offset,
 // count; the bytes themselves go to PATH.bytes.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/vga_palette.h"
+#include "tests/kit/vga_palette.h"
 
 namespace korvel {
 namespace {

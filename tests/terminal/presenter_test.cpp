@@ -8,7 +8,7 @@
 #include <string>
 
 #include "screen/cp437.h"
-#include "terminal_model.h"
+#include "tests/kit/terminal_model.h"
 
 namespace korvel {
 namespace {

@@ -1,7 +1,7 @@
 // The terminal model the presenter tests and the whole-program benchmark
 // watch the screen through: bytes arriving in pieces, as from a
 // pseudo-terminal, must leave the grid they leave whole.
-#include "terminal_model.h"
+#include "tests/kit/terminal_model.h"
 
 #include <gtest/gtest.h>
 

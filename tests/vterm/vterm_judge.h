@@ -9,16 +9,13 @@
 #include <string>
 
 #include "terminal_codec/presenter.h"
-#include "tests/terminal/terminal_model.h"
-
-struct VTerm;
-struct VTermScreen;
+#include "tests/kit/terminal_model.h"
+#include "tests/kit/vterm_terminal.h"
 
 namespace korvel_test {
 
 struct VtermJudge {
-  VTerm* vt = nullptr;
-  VTermScreen* screen = nullptr;
+  korvel::test::VtermTerminal terminal;
   korvel::PresenterCaps caps;
   korvel::TerminalView view;
   korvel::test::TerminalModel model;  // fed the same bytes, for what libvterm does not report

@@ -1,7 +1,5 @@
 #include "tests/export/tools/checks.h"
 
-#include <vterm.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,7 +10,7 @@
 #include "screen/cp437.h"
 #include "terminal_codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
-#include "tests/support/vga_palette.h"
+#include "tests/kit/vga_palette.h"
 
 namespace korvel {
 
