@@ -39,6 +39,8 @@ struct Renderer {
            Transliterator& tr, Layout& layout)
       : source(markdown), first_line(first), width(w), theme(th), options(o), t(tr), out(layout) {}
 
+  std::vector<MD_BLOCKTYPE> open_blocks;
+  std::vector<MD_SPANTYPE> open_spans;
   std::vector<Container> containers;
   std::vector<Ink> inks;  // the span colours in force, innermost last
   Line inline_cells;      // the text of the leaf block being read
@@ -635,20 +637,38 @@ struct Renderer {
   }
 };
 
+// md4c can, on some broken input, leave a block or span it never entered:
+// only what is open is closed, so the renderer's stacks always match.
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_block(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_blocks.push_back(type);
+  r->enter_block(type, detail);
   return 0;
 }
 int on_leave_block(MD_BLOCKTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_block(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_blocks.empty() || r->open_blocks.back() != type) return 0;
+  r->open_blocks.pop_back();
+  // Spans end with their block, whatever md4c said.
+  while (!r->open_spans.empty()) {
+    MD_SPANTYPE span = r->open_spans.back();
+    r->open_spans.pop_back();
+    r->leave_span(span);
+  }
+  r->leave_block(type);
   return 0;
 }
 int on_enter_span(MD_SPANTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_span(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_spans.push_back(type);
+  r->enter_span(type, detail);
   return 0;
 }
 int on_leave_span(MD_SPANTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_span(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_spans.empty() || r->open_spans.back() != type) return 0;
+  r->open_spans.pop_back();
+  r->leave_span(type);
   return 0;
 }
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "tests/show/show_fixture.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-using korvel_test::headless_known;
-using korvel_test::read_file;
-using korvel_test::run_headless;
-using korvel_test::TempDir;
-using korvel_test::write_background;
-using korvel_test::write_file;
+using korvel::test::headless_known;
+using korvel::test::read_file;
+using korvel::test::run_headless;
+using korvel::test::TempDir;
+using korvel::test::write_background;
+using korvel::test::write_file;
 
 // A slide of five text lines in a window of two rows at the top: its pages
 // stand at lines 1, 3 and 4 (the last).
@@ -53,7 +53,7 @@ class Presenting : public testing::Test {
     write_paged_slide(dir, "c", 'C');
   }
 
-  korvel_test::HeadlessRun run(const std::string& script, std::vector<std::string> options) {
+  korvel::test::HeadlessRun run(const std::string& script, std::vector<std::string> options) {
     write_file(dir / "run.script", script);
     std::vector<std::string> args = {"--seed",           "3",           "--script",
                                      dir / "run.script", "--snapshots", dir / "out"};
@@ -159,7 +159,7 @@ TEST_F(Presenting, FirstStartsAtASlideByNumberOrName) {
                              {"d", "--first d: no slide's background is named d"},
                              {"a.DET", "no slide's background is named a.DET"}};
   for (const Refused& r : refused) {
-    const korvel_test::HeadlessRun refusal = run("at 1500 snap seen\nend\n", {"--first", r.first});
+    const korvel::test::HeadlessRun refusal = run("at 1500 snap seen\nend\n", {"--first", r.first});
     EXPECT_EQ(refusal.status, 2) << r.first;
     EXPECT_NE(refusal.err.find(r.says), std::string::npos) << r.first << ": " << refusal.err;
   }
@@ -183,10 +183,10 @@ TEST_F(Presenting, HeldASlideThatCannotBeLoadedStandsAsANotice) {
   EXPECT_EQ(seen(dir, "after").fill, 'C');
   EXPECT_EQ(seen(dir, "back").fill, 'A');
 
-  const korvel_test::HeadlessRun ended = run(script, {});
+  const korvel::test::HeadlessRun ended = run(script, {});
   EXPECT_EQ(ended.status, 0);
   EXPECT_NE(ended.err.find("b.DET"), std::string::npos) << ended.err;
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(SizeNotice, NamesTheTerminalsSizeOnlyWhileItIsTooSmall) {
@@ -47,4 +47,4 @@ TEST(SizeNotice, TakesTheTopRowAsWideAsTheTerminal) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
