@@ -8,7 +8,7 @@
 
 #include "platform/terminal/tty.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class WritePath : public ::testing::Test {
@@ -139,4 +139,4 @@ TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesEachAfterTheAnswerBefore) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
