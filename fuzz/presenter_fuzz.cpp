@@ -16,8 +16,8 @@
 #include "screen/cp437.h"
 #include "terminal_codec/ascii_glyphs.h"
 #include "terminal_codec/presenter.h"
-#include "tests/support/vga_palette.h"
-#include "tests/terminal/terminal_model.h"
+#include "tests/kit/vga_palette.h"
+#include "tests/kit/terminal_model.h"
 
 using namespace korvel;
 using korvel::fuzz::check;

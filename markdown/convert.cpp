@@ -98,6 +98,11 @@ struct SlideBuild {
   std::vector<Picture> pictures;
 };
 
+// The folder as the start of a path within it.
+std::string in_folder(const std::string& folder) {
+  return folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+}
+
 // PNG and JPEG, by the name's ending (any case).
 bool names_a_picture(const std::string& file) {
   std::string lower;
@@ -258,7 +263,8 @@ struct Converter {
     add_note(s, std::string(body));
   }
 
-  void add_note(SlideBuild& s, const std::string& note) {
+  void add_note(SlideBuild& s, std::string note) {
+    while (!note.empty() && (note.back() == '\n' || note.back() == ' ')) note.pop_back();
     if (note.empty()) return;
     if (!s.notes.empty()) s.notes += "\n\n";
     s.notes += note;
@@ -332,7 +338,7 @@ struct Converter {
       error(line, "background " + file + ": give a file in the deck's folder or below it");
       return;
     }
-    std::string path = options.source_folder + "/" + file;
+    std::string path = in_folder(options.source_folder) + file;
     out.inputs.push_back(path);
     if (names_a_picture(file)) {
       s.picture_path = path;
@@ -449,15 +455,15 @@ struct Converter {
     s.title = to_cp437(front.title, front.line, t);
     std::vector<Line> lines;
     const int w = s.window.width;
-    auto add = [&](const std::string& utf8, Ink ink) {
+    auto add = [&](const std::string& utf8, int line, Ink ink) {
       if (utf8.empty()) return;
       if (!lines.empty()) lines.push_back({});
-      for (Line& l : centred_lines(to_cp437(utf8, front.line, t), w, ink)) lines.push_back(l);
+      for (Line& l : centred_lines(to_cp437(utf8, line, t), w, ink)) lines.push_back(l);
     };
-    add(front.title, s.theme->heading[0]);
-    add(front.sub_title, s.theme->emphasis);
-    add(front.author, s.theme->strong);
-    add(front.date, s.theme->text);
+    add(front.title, front.line, s.theme->heading[0]);
+    add(front.sub_title, front.sub_title_line, s.theme->emphasis);
+    add(front.author, front.author_line, s.theme->strong);
+    add(front.date, front.date_line, s.theme->text);
     write_slide(s, lines, true, front.line);
   }
 
@@ -482,9 +488,10 @@ struct Converter {
     // A picture on a slide of its own is the slide's background, with its
     // description as a caption at the foot.
     if (s.only_pictures && s.pictures.size() == 1 && s.headings.empty() && !s.has_art &&
-        s.picture_path.empty() && s.active < 0 && local_picture(s.pictures[0].source)) {
+        s.picture_path.empty() && s.active < 0 && !s.pictures[0].background &&
+        local_picture(s.pictures[0].source)) {
       const Picture& p = s.pictures[0];
-      s.picture_path = options.source_folder + "/" + p.source;
+      s.picture_path = in_folder(options.source_folder) + p.source;
       out.inputs.push_back(s.picture_path);
       s.picture_name = p.source;
       s.picture_line = p.line;
@@ -498,11 +505,24 @@ struct Converter {
       return;
     }
     for (const Picture& p : s.pictures) {
+      if (p.background) {
+        if (!s.has_art && s.picture_path.empty() && local_picture(p.source)) {
+          s.picture_path = in_folder(options.source_folder) + p.source;
+          s.picture_name = p.source;
+          s.picture_line = p.line;
+          out.inputs.push_back(s.picture_path);
+        } else {
+          warn(p.line, "the background picture " + p.source +
+                           " is left out: the slide has one already, or it is not a file in the "
+                           "deck's folder");
+        }
+        continue;
+      }
       warn(p.line, "the picture " + p.source +
                        " is shown as its description: only a picture on a slide of its own, or "
                        "one named by <!-- korvel: background FILE -->, becomes a background");
     }
-    if (s.main.empty() && s.notes.empty() && !s.has_art) return;
+    if (s.main.empty() && s.notes.empty() && !s.has_art && s.picture_path.empty()) return;
     write_slide(s, s.main, false, source.line);
   }
 };

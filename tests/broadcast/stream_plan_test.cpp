@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 StreamScreen slide(int number, std::uint8_t fill) {
@@ -118,4 +118,4 @@ TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

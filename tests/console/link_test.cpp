@@ -18,12 +18,12 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/watched_files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-using korvel_test::TempDir;
+using korvel::test::TempDir;
 
 int connect_to(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -289,12 +289,12 @@ TEST(ConsoleLinkOpen, AStaleSocketIsReplacedALiveOneOrAFileIsNot) {
   EXPECT_FALSE(console_link_open(dir / "stale", &second_error));  // the live one
   EXPECT_NE(second_error.find("in use"), std::string::npos) << second_error;
   reset_console_link();
-  korvel_test::write_file(dir / "file", "keep me");
+  korvel::test::write_file(dir / "file", "keep me");
   EXPECT_FALSE(console_link_open(dir / "file", &error));
-  EXPECT_EQ(korvel_test::read_file(dir / "file"), "keep me");
+  EXPECT_EQ(korvel::test::read_file(dir / "file"), "keep me");
   EXPECT_FALSE(console_link_open(dir / "no-folder/talk", &error));
   EXPECT_NE(error.find("no-folder"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -6,7 +6,7 @@
 
 #include "console/console_protocol.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(ConsoleProtocol, FieldsKeepEveryByteOfAPathInOneWord) {
@@ -200,4 +200,4 @@ TEST(ConsoleProtocol, SocketNames) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

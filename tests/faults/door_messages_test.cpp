@@ -3,13 +3,8 @@
 // word, a socket's name or a character of a source that would set the
 // title, ring the bell or start a C1 sequence is shown as text, never sent
 // to the terminal as it is.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +12,7 @@
 
 #include "fuzz/checks.h"
 #include "tests/faults/fault_fixture.h"
+#include "tests/kit/pty_session.h"
 
 #ifndef KORVEL_BINARY
 #define KORVEL_BINARY ""
@@ -28,7 +24,7 @@
 #define KORVEL_DECK_BINARY ""
 #endif
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 // Esc ] (title), BEL, Esc [ 2J (clear) and a C1 CSI written in UTF-8.
@@ -63,38 +59,16 @@ const char* binary_of(Program program) {
 ProgramRun run_on_pty(const TempDir& dir, Program program, std::vector<std::string> args,
                       const std::vector<std::pair<std::string, std::string>>& env) {
   args.insert(args.begin(), binary_of(program));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const std::string err_path = dir / "stderr";
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    if (program != Program::korvel) dup2(err, 1);
-    setenv("TERM", "xterm-256color", 1);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  std::vector<std::string> env_words = {"TERM=xterm-256color"};
+  for (const auto& [name, value] : env) env_words.push_back(name + "=" + value);
+  korvel::test::PtySession session;
+  session.err_path = dir / "stderr";
+  session.err_takes_output = program != Program::korvel;
   ProgramRun run;
-  if (pid < 0) return run;
-  int wait_status = 0;
-  for (int waited_ms = 0;; waited_ms += 10) {
-    pollfd fd{master, POLLIN, 0};
-    char drop[4096];
-    if (poll(&fd, 1, 10) > 0 && read(master, drop, sizeof drop) <= 0) fd.fd = -1;
-    if (waitpid(pid, &wait_status, WNOHANG) == pid) break;
-    if (waited_ms > 30'000) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      break;
-    }
-  }
-  close(master);
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  run.err = read_file(err_path);
+  if (!korvel::test::start_on_pty(session, args, env_words)) return run;
+  korvel::test::finish_child(session, 30'000'000);
+  run.status = WIFEXITED(session.status) ? WEXITSTATUS(session.status) : -1;
+  run.err = read_file(session.err_path);
   return run;
 }
 
@@ -154,4 +128,4 @@ TEST(DoorMessages, OutsideValuesAreShownAsText) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

@@ -11,6 +11,7 @@
 #include "markdown/slide_lines.h"
 #include "markdown/transliterate.h"
 
+namespace korvel::test {
 namespace {
 
 using namespace korvel::markdown;
@@ -177,3 +178,65 @@ TEST(MarkdownFiglet, WithoutTheFontPackagesTitlesArePlainWithOneWarning) {
 }
 
 }  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+using namespace korvel::markdown;
+
+// The text file's characters without escapes.
+std::string shown(const std::string& det) {
+  std::string out;
+  for (std::size_t k = 0; k < det.size(); ++k) {
+    if (det[k] == '\x1B') {
+      k = det.find('m', k);
+      continue;
+    }
+    out += det[k];
+  }
+  return out;
+}
+
+const OutputFile* file_ending(const Conversion& c, const char* ending) {
+  for (const OutputFile& f : c.files) {
+    if (f.name.ends_with(ending)) return &f;
+  }
+  return nullptr;
+}
+
+TEST(MarkdownOptions, ThemesLineNumbersLinksAndMarpBackgrounds) {
+  const char* link = "# A\nsee [docs](https://x.org/d)\n";
+  Conversion c;
+  ASSERT_TRUE(convert_markdown(link, {}, c));
+  EXPECT_NE(shown(file_ending(c, ".DET")->bytes).find("docs <https://x.org/d>"), std::string::npos);
+  EXPECT_EQ(file_ending(c, ".NOTES"), nullptr);
+
+  ConvertOptions notes;
+  notes.layout.links_in_notes = true;
+  ASSERT_TRUE(convert_markdown(link, notes, c));
+  EXPECT_EQ(shown(file_ending(c, ".DET")->bytes).find("https"), std::string::npos);
+  ASSERT_NE(file_ending(c, ".NOTES"), nullptr);
+  EXPECT_EQ(file_ending(c, ".NOTES")->bytes, "https://x.org/d\n");
+
+  ConvertOptions numbered;
+  numbered.layout.line_numbers = true;
+  ASSERT_TRUE(convert_markdown("# A\n```\nfirst\nsecond\n```\n", numbered, c));
+  std::string text = shown(file_ending(c, ".DET")->bytes);
+  EXPECT_NE(text.find("1  first"), std::string::npos) << text;
+  EXPECT_NE(text.find("2  second"), std::string::npos) << text;
+
+  ConvertOptions paper;
+  paper.theme = find_theme("PAPER");
+  ASSERT_NE(paper.theme, nullptr);
+  ASSERT_TRUE(convert_markdown("# A\ntext\n", paper, c));
+  EXPECT_TRUE(file_ending(c, ".DET")->bytes.starts_with("14,70,8,6,112,1,0\r\n"));
+
+  ASSERT_TRUE(convert_markdown("# P\n![bg right](p.png)\ntext\n", {}, c));
+  ASSERT_EQ(c.pictures.size(), 1u);
+  EXPECT_EQ(c.pictures[0].name, "p.png");
+  EXPECT_EQ(shown(file_ending(c, ".DET")->bytes).find("[picture"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel::test

@@ -1,4 +1,4 @@
-#include "terminal_model.h"
+#include "tests/kit/terminal_model.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The terminal model the presenter tests and the whole-program benchmark
 // watch the screen through: bytes arriving in pieces, as from a
 // pseudo-terminal, must leave the grid they leave whole.
-#include "terminal_model.h"
+#include "tests/kit/terminal_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "terminal_codec/ascii_glyphs.h"
 #include "terminal_codec/presenter.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using test::TerminalModel;
@@ -99,4 +99,4 @@ TEST(TerminalModel, ErasesAndRepeats) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -8,7 +8,7 @@
 
 #include "platform/terminal/tty.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class WritePath : public ::testing::Test {
@@ -82,6 +82,16 @@ TEST_F(WritePath, TheFirstFrameGoesWithoutWaitingForTheTakesAnswer) {
   EXPECT_TRUE(output_ready(now));
 }
 
+TEST_F(WritePath, OnceTheTakesAnswerComesTheFirstFrameIsGivenTheTimeItsBytesNeed) {
+  const std::int64_t now = monotonic_now_us();
+  send_status_request(now);
+  ASSERT_TRUE(frame_asks(4 * unasked_byte_limit));
+  answer_after(0);  // the take's: the terminal answers
+  EXPECT_FALSE(output_ready(now + 2'000'000)) << "a slow line may take seconds for the frame";
+  answer_after(0);
+  EXPECT_TRUE(output_ready(now + 2'000'000));
+}
+
 TEST_F(WritePath, BehindATerminalThatNeverAnswersOnlyTheFirstFrameGoesBeforeTheWaitEnds) {
   const std::int64_t now = monotonic_now_us();
   send_status_request(now);
@@ -129,4 +139,4 @@ TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesEachAfterTheAnswerBefore) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

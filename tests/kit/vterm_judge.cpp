@@ -1,14 +1,12 @@
-#include "tests/vterm/vterm_judge.h"
-
-#include <vterm.h>
+#include "tests/kit/vterm_judge.h"
 
 #include <algorithm>
 
 #include "screen/cp437.h"
-#include "tests/support/vga_palette.h"
-#include "tests/terminal/terminal_model.h"
+#include "tests/kit/terminal_model.h"
+#include "tests/kit/vga_palette.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 using korvel::ColorDepth;
@@ -23,14 +21,11 @@ char32_t expected_glyph(std::uint8_t glyph, const korvel::GlyphCaps& glyphs) {
 // A colour as a comparable number: 0xRRGGBB, or 0x1000000 plus an index.
 // The expectation is the tests' own table, never the product's palette.
 int expected_colour(ColorDepth depth, int pc) {
-  if (depth == ColorDepth::basic16) return 0x1000000 + korvel::test::ansi_of_pc[pc & 7] + (pc & 8);
-  if (depth == ColorDepth::palette256) return 0x1000000 + korvel::test::xterm_of_pc[pc];
+  if (depth == ColorDepth::basic16)
+    return korvel::test::vterm_indexed + korvel::test::ansi_of_pc[pc & 7] + (pc & 8);
+  if (depth == ColorDepth::palette256)
+    return korvel::test::vterm_indexed + korvel::test::xterm_of_pc[pc];
   return korvel::test::vga_rgb[pc];
-}
-
-int shown_colour(const VTermColor& colour) {
-  if (VTERM_COLOR_IS_INDEXED(&colour)) return 0x1000000 + colour.indexed.idx;
-  return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
 
 std::string describe(int column, int row, const char* what, long wanted, long shown) {
@@ -42,19 +37,16 @@ std::string describe(int column, int row, const char* what, long wanted, long sh
 
 VtermJudge::VtermJudge(const korvel::PresenterCaps& presenter_caps)
     : caps(presenter_caps), model(caps.columns, caps.rows) {
-  vt = vterm_new(caps.rows, caps.columns);
-  vterm_set_utf8(vt, caps.glyphs.ascii ? 0 : 1);
-  screen = vterm_obtain_screen(vt);
-  vterm_screen_reset(screen, 1);
+  korvel::test::open_vterm(terminal, caps.rows, caps.columns, !caps.glyphs.ascii);
 }
 
-VtermJudge::~VtermJudge() { vterm_free(vt); }
+VtermJudge::~VtermJudge() { korvel::test::close_vterm(terminal); }
 
 std::string VtermJudge::present(const korvel::PcFrame& frame) {
   korvel::new_frame(view, frame, caps, out);
   if (out.empty()) return "";
   ++frames;
-  vterm_input_write(vt, out.data(), out.size());
+  korvel::test::feed_vterm(terminal, out);
   model.feed(out);
   if (!model.faults.empty()) return "the terminal model: " + model.faults.front();
   // The PC screen stands centred in a larger terminal.
@@ -65,18 +57,16 @@ std::string VtermJudge::present(const korvel::PcFrame& frame) {
     const korvel::DrawnCell want =
         korvel::drawn_cell(frame.screen.cells[2 * i], frame.screen.cells[2 * i + 1],
                            frame.screen.blink_mode, frame.blink_on);
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen, VTermPos{top + row, left + column}, &cell);
-    const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    const korvel::test::VtermCell cell =
+        korvel::test::vterm_cell(terminal, top + row, left + column);
+    const char32_t glyph = cell.glyph;
     const char32_t wanted_glyph = expected_glyph(want.glyph, caps.glyphs);
     if (glyph != wanted_glyph) return describe(column, row, "glyph", wanted_glyph, glyph);
     const int bg = expected_colour(caps.depth, want.bg);
-    if (shown_colour(cell.bg) != bg)
-      return describe(column, row, "background", bg, shown_colour(cell.bg));
+    if (cell.bg != bg) return describe(column, row, "background", bg, cell.bg);
     if (want.fg == korvel::any_colour) continue;
     const int fg = expected_colour(caps.depth, want.fg);
-    if (shown_colour(cell.fg) != fg)
-      return describe(column, row, "foreground", fg, shown_colour(cell.fg));
+    if (cell.fg != fg) return describe(column, row, "foreground", fg, cell.fg);
   }
   return "";
 }
@@ -86,4 +76,4 @@ korvel::GlyphCaps xterm_ascii_glyphs() {
                                   "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

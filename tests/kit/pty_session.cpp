@@ -1,4 +1,4 @@
-#include "bench/pty_session.h"
+#include "tests/kit/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
-#include "bench/slow_link.h"
+extern char** environ;
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 int open_master() {
@@ -34,19 +36,21 @@ int open_master() {
 
 // In the child: a session of its own with the pty as its terminal; only
 // async-signal-safe calls until exec.
-[[noreturn]] void run_child(const char* slave_name, char* const* argv, int time_fd) {
+[[noreturn]] void run_child(const char* slave_name, char* const* argv, char* const* envp,
+                            int time_fd, int err_fd, bool err_takes_output) {
   setsid();
   int slave = open(slave_name, O_RDWR);
   if (slave < 0) _exit(126);
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, 0);
-  dup2(slave, 1);
-  dup2(slave, 2);
+  dup2(err_fd >= 0 && err_takes_output ? err_fd : slave, 1);
+  dup2(err_fd >= 0 ? err_fd : slave, 2);
   if (slave > 2) close(slave);
+  if (err_fd > 2) close(err_fd);
   const std::int64_t now = steady_now_us();  // clock_gettime is async-signal-safe
   ssize_t ignored = write(time_fd, &now, sizeof now);
   (void)ignored;
-  execv(argv[0], argv);
+  execve(argv[0], argv, envp);
   _exit(127);
 }
 
@@ -59,13 +63,19 @@ std::int64_t read_exec_time(int fd) {
   return n == static_cast<ssize_t>(sizeof at) ? at : -1;
 }
 
-void set_environment(const std::vector<std::string>& extra_env) {
+// This process's environment with the NAME=VALUE words of extra_env put in
+// (a name already there takes the new value).
+std::vector<std::string> child_environment(const std::vector<std::string>& extra_env) {
+  std::vector<std::string> words;
+  for (char** entry = environ; *entry != nullptr; ++entry) words.emplace_back(*entry);
   for (const std::string& word : extra_env) {
     const std::size_t equals = word.find('=');
-    if (equals != std::string::npos) {
-      setenv(word.substr(0, equals).c_str(), word.substr(equals + 1).c_str(), 1);
-    }
+    if (equals == std::string::npos) continue;
+    const std::string name = word.substr(0, equals + 1);
+    std::erase_if(words, [&](const std::string& w) { return w.starts_with(name); });
+    words.push_back(word);
   }
+  return words;
 }
 
 bool reap(PtySession& s, int options) {
@@ -85,19 +95,30 @@ std::int64_t steady_now_us() {
 
 bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
                   const std::vector<std::string>& extra_env) {
-  SlowLink* const link = s.link;
-  s = PtySession{};
-  s.link = link;
+  PtySession kept;
+  kept.line = s.line;
+  kept.err_path = s.err_path;
+  kept.err_takes_output = s.err_takes_output;
+  s = kept;
   s.master = open_master();
   int time_pipe[2];
   if (s.master < 0 || pipe2(time_pipe, O_CLOEXEC) != 0) return false;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  set_environment(extra_env);  // the child inherits it; this tool needs none of it
+  std::vector<std::string> env_words = child_environment(extra_env);
+  std::vector<char*> envp;
+  for (std::string& word : env_words) envp.push_back(word.data());
+  envp.push_back(nullptr);
   const std::string slave_name = ptsname(s.master);
+  const int err_fd = s.err_path.empty()
+                         ? -1
+                         : open(s.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   s.pid = fork();
-  if (s.pid == 0) run_child(slave_name.c_str(), args.data(), time_pipe[1]);
+  if (s.pid == 0)
+    run_child(slave_name.c_str(), args.data(), envp.data(), time_pipe[1], err_fd,
+              s.err_takes_output);
+  if (err_fd >= 0) close(err_fd);
   close(time_pipe[1]);
   s.exec_us = s.pid > 0 ? read_exec_time(time_pipe[0]) : -1;
   close(time_pipe[0]);
@@ -116,12 +137,12 @@ void sleep_until_us(std::int64_t at_us) {
 std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at_us) {
   const std::int64_t deadline = steady_now_us() + std::max<std::int64_t>(timeout_us, 0);
   std::size_t allowed = 65536;
-  if (s.link != nullptr) {
+  if (s.line.allowance != nullptr) {
     std::int64_t ready = 0;
-    allowed = line_allowance(*s.link, steady_now_us(), &ready);
+    allowed = s.line.allowance(s.line.state, steady_now_us(), &ready);
     if (allowed == 0) {
       sleep_until_us(std::min(ready, deadline));
-      allowed = line_allowance(*s.link, steady_now_us(), &ready);
+      allowed = s.line.allowance(s.line.state, steady_now_us(), &ready);
       if (allowed == 0) return {};
     }
   }
@@ -139,12 +160,10 @@ std::string read_output(PtySession& s, std::int64_t timeout_us, std::int64_t* at
     return {};
   }
   if (s.first_byte_us < 0) s.first_byte_us = *at_us;
-  if (s.link != nullptr) {
-    line_carried(*s.link, buffer, static_cast<std::size_t>(n), *at_us);
-    if (!s.link->answers.empty()) {
-      send_keys(s, s.link->answers);
-      s.link->answers.clear();
-    }
+  if (s.line.carried != nullptr) {
+    const std::string answers =
+        s.line.carried(s.line.state, buffer, static_cast<std::size_t>(n), *at_us);
+    if (!answers.empty()) send_keys(s, answers);
   }
   return std::string(buffer, static_cast<std::size_t>(n));
 }
@@ -177,4 +196,4 @@ void finish_child(PtySession& s, std::int64_t timeout_us) {
   s.master = -1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test
