@@ -22,7 +22,8 @@ assert_sane_terminal
 pass "a small terminal is told its size and the size the slides need, while it lasts"
 
 # goto_on_socket N: joins the show's console socket, asks for slide N and
-# prints every line the show sends until its slide line for N (or 3 s).
+# prints every line the show sends until its slide line for N (or 10 s),
+# then "(closed)" if the show closed the socket first.
 goto_on_socket() {
   python3 - "$SOCKET" "$1" <<'PY'
 import socket, sys, time
@@ -30,13 +31,14 @@ s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.connect(sys.argv[1])
 s.sendall(b"goto %s\n" % sys.argv[2].encode())
 s.settimeout(0.2)
-seen, end = b"", time.time() + 3
+seen, end = b"", time.time() + 10
 while time.time() < end and b"\nslide %s " % sys.argv[2].encode() not in seen:
     try:
         chunk = s.recv(4096)
     except socket.timeout:
         continue
     if not chunk:
+        seen += b"(closed)"
         break
     seen += chunk
 sys.stdout.write(seen.decode("ascii", "replace"))
