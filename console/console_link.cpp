@@ -34,6 +34,7 @@ struct ConsoleLinkState {
   int client_fd = -1;
   std::int64_t opened_us = 0;
   LineReader requests;
+  std::string line;  // the request read last: one buffer, so a flood of lines allocates nothing
   bool sent_any = false;  // the joined console has had the whole position
   std::uint32_t sent_slide_changes = 0;
   std::uint32_t sent_page_changes = 0;
@@ -137,9 +138,8 @@ bool read_requests(int) {
     }
     taken += static_cast<std::size_t>(n);
     feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
-    std::string line;
-    while (take_line(link.requests, request_limit, &line)) {
-      if (keyboard_push_shared_key(parse_key_request(line))) took_keys = true;
+    while (take_line(link.requests, request_limit, &link.line)) {
+      if (keyboard_push_shared_key(parse_key_request(link.line))) took_keys = true;
     }
     if (link.requests.overflow) {
       gone = true;
