@@ -381,9 +381,10 @@ int main(int argc, char** argv) {
   Viewer late;
   std::int64_t late_wait = -1;
   std::uint32_t late_target = 0;
+  // Both runs last as long, so that their CPU times compare.
+  pump(show, std::max<std::int64_t>(
+                 0, static_cast<std::int64_t>(late_after * 1e6) - (now_us() - show_start)));
   if (broadcast) {
-    pump(show, std::max<std::int64_t>(
-                   0, static_cast<std::int64_t>(late_after * 1e6) - (now_us() - show_start)));
     Crowd lone;
     late.to = ends.back();
     late.path = "/sub/" + channel;

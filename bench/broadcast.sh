@@ -65,4 +65,4 @@ echo "== $VIEWERS viewers, $NODES node(s) ($sub), the show posting to ${ports[0]
   --late-after "$LATE" --threads 4 --nginx-pids "$(IFS=,; echo "${pids[*]}")"
 echo "== the same keys without --broadcast"
 "$BUILD/bench/audience_tool" "$BUILD/programs/korvel" --deck "$DIR/deck" --pub http://127.0.0.1:1/pub/x \
-  --sub 127.0.0.1:1 --changes "$CHANGES" --late-after 0 --no-broadcast
+  --sub 127.0.0.1:1 --changes "$CHANGES" --late-after "$LATE" --no-broadcast

@@ -68,9 +68,11 @@ void message_done(StreamPlan& plan, const PlannedMessage& message, const StreamS
   plan.sent_any = true;
   if (!delivered) {
     plan.need_key = true;
-    plan.retry_us = now_us + broadcast_retry_us;
+    plan.retry_us = now_us + plan.retry_wait_us;
+    plan.retry_wait_us = std::min(2 * plan.retry_wait_us, broadcast_retry_longest_us);
     return;
   }
+  plan.retry_wait_us = broadcast_retry_us;
   ++plan.seq;
   plan.sent = latest;
   if (message.kind == StreamKind::key) {

@@ -18,6 +18,10 @@ inline constexpr int broadcast_rate_default = 10;
 inline constexpr int broadcast_rate_max = 60;
 inline constexpr std::int64_t broadcast_key_every_us = 5'000'000;
 inline constexpr std::size_t broadcast_change_budget = 4800;
+// How long a publisher waits after a message that did not arrive: twice as
+// long after each further one, up to the longest.
+inline constexpr std::int64_t broadcast_retry_us = 1'000'000;
+inline constexpr std::int64_t broadcast_retry_longest_us = 8'000'000;
 // A slide whose text never stands (it has none) gets its keyframe this long
 // after its first frame.
 inline constexpr std::int64_t broadcast_change_longest_us = 1'500'000;
@@ -32,6 +36,7 @@ struct StreamPlan {
   std::int64_t last_send_us = 0;
   std::int64_t last_key_us = 0;
   std::int64_t retry_us = 0;  // after a message that did not arrive
+  std::int64_t retry_wait_us = broadcast_retry_us;
   // The slide of the last keyframe, and of a change under way: its first
   // moment and the bytes sent for it.
   SlideMark keyed;
@@ -39,9 +44,6 @@ struct StreamPlan {
   std::size_t change_bytes = 0;
   std::size_t key_bytes = 1600;  // the last keyframe's size
 };
-
-// How long a publisher waits after a message that did not arrive.
-inline constexpr std::int64_t broadcast_retry_us = 1'000'000;
 
 struct PlannedMessage {
   std::string text;

@@ -95,10 +95,26 @@ TEST(StreamPlan, AfterALostMessageItWaitsThenResumesWithAKeyframe) {
   Sent early = look(plan, s, 300'000);
   EXPECT_FALSE(early.sent);
   EXPECT_EQ(early.wake, 200'000 + broadcast_retry_us);
-  Sent again = look(plan, s, 200'000 + broadcast_retry_us);
+  // Lost again: twice the wait, then four times, never more than the longest.
+  std::int64_t t = 200'000 + broadcast_retry_us;
+  std::int64_t wait = broadcast_retry_us;
+  for (int lost_again = 0; lost_again < 5; ++lost_again) {
+    Sent retry = look(plan, s, t, false);
+    ASSERT_TRUE(retry.sent);
+    EXPECT_EQ(retry.kind, StreamKind::key);
+    wait = std::min(2 * wait, broadcast_retry_longest_us);
+    EXPECT_FALSE(look(plan, s, t + wait - 1).sent);
+    t += wait;
+  }
+  Sent again = look(plan, s, t);
   EXPECT_TRUE(again.sent);
   EXPECT_EQ(again.kind, StreamKind::key);
   EXPECT_EQ(plan.seq, 2u);
+  // Delivered: the next loss waits the first wait again.
+  s.screen.cells[1] ^= 1;
+  const std::int64_t later = t + broadcast_key_every_us / 2;
+  ASSERT_TRUE(look(plan, s, later, false).sent);
+  EXPECT_EQ(look(plan, s, later + broadcast_retry_us - 1).wake, later + broadcast_retry_us);
 }
 
 TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
