@@ -171,9 +171,15 @@ void move_to(Pen& pen, int row, int column) {
 
 void control_sequence(AnsState& state, const Csi& csi) {
   Pen& pen = state.pen;
+  // A line end after a colour change still follows the wrap; after a move
+  // it does not.
+  if (csi.final != 'm' && csi.final != 't') pen.wrapped = false;
   switch (csi.final) {
     case 'H':
     case 'f':
+      if (count_or_one(csi, 1) > pen.image->canvas.width && !pen.image->sauce.present &&
+          pen.image->past_the_edge++ == 0)
+        pen.image->past_the_edge_column = count_or_one(csi, 1);
       return move_to(pen, count_or_one(csi, 0) - 1, count_or_one(csi, 1) - 1);
     case 'A':
       return move_to(pen, pen.row - count_or_one(csi, 0), pen.column);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 
 #include "art/ans.h"
 #include "art/readers.h"
+#include "text/utf8.h"
 
 namespace korvel::art {
 namespace {
@@ -54,6 +56,9 @@ Format from_extension(std::string_view extension) {
   return Format::unknown;
 }
 
+// Text-like formats whose name says nothing of escapes.
+bool text_like(Format format) { return format == Format::text; }
+
 Format from_content(std::string_view body) {
   if (body.starts_with("XBIN\x1A")) return Format::xbin;
   if (body.find("\x1B[") != std::string_view::npos) return Format::ans;
@@ -76,11 +81,39 @@ int sauce_width(const Sauce& sauce, Format format, ArtImage& image) {
 
 }  // namespace
 
-Format detect_format(const Sauce& sauce, std::string_view extension, std::string_view body) {
+Format detect_format(const Sauce& sauce, std::string_view extension, std::string_view body,
+                     std::string* chosen_by) {
+  std::string why = "its SAUCE record";
   Format format = from_sauce(sauce);
-  if (format == Format::unknown) format = from_extension(extension);
-  if (format == Format::unknown) format = from_content(body);
+  if (format == Format::unknown) {
+    format = from_extension(extension);
+    why = "its name";
+    if (text_like(format) && ansi_escape_count(body) > 0) {
+      format = Format::ans;
+      why = "its content (ANSI escapes, though its name says text)";
+    }
+  }
+  if (format == Format::unknown) {
+    format = from_content(body);
+    why = "its content";
+  }
+  if (chosen_by != nullptr) *chosen_by = why;
   return format;
+}
+
+Format format_from_name(std::string_view name) { return from_extension(name); }
+
+int ansi_escape_count(std::string_view body) {
+  int count = 0;
+  for (std::size_t at = body.find("\x1B["); at != std::string_view::npos;
+       at = body.find("\x1B[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < body.size() && body[end] >= 0x30 && body[end] <= 0x3F) ++end;
+    if (end < body.size() &&
+        std::string_view("mHfABCDJKsu").find(body[end]) != std::string_view::npos)
+      ++count;
+  }
+  return count;
 }
 
 const char* format_name(Format format) {
@@ -90,11 +123,38 @@ const char* format_name(Format format) {
   return "unknown";
 }
 
-ArtImage import_art(std::string_view bytes, std::string_view extension) {
+namespace {
+
+// What the reader met that the author should hear about.
+void tell_what_was_met(std::string_view body, ArtImage& image) {
+  if (image.format == Format::ans && utf8_likely(body.substr(0, body.find('\x1A'))))
+    warn(image,
+         "it looks like UTF-8, but ANSI art is code page 437: each character above ASCII is drawn "
+         "as two to four glyphs; convert it first with iconv -f UTF-8 -t CP437");
+  if (image.past_the_edge > 0)
+    warn(image, "it moves the cursor to column " + std::to_string(image.past_the_edge_column) +
+                    (image.past_the_edge > 1
+                         ? " (and " + std::to_string(image.past_the_edge - 1) + " more moves)"
+                         : std::string()) +
+                    ", past the " + std::to_string(image.canvas.width) +
+                    " columns it is read at, and no SAUCE record gives a wider width: what is "
+                    "drawn there piles up in the last column");
+  if (image.wrapped_line_ends > 0)
+    warn(image, std::to_string(image.wrapped_line_ends) + " of its lines fill all " +
+                    std::to_string(image.canvas.width) +
+                    " columns and then end: as ANSI art is drawn, the character in the last "
+                    "column takes the cursor on to the next row and the line end starts another, "
+                    "so each leaves an empty row (editors save full rows without a line end)");
+}
+
+}  // namespace
+
+ArtImage import_art(std::string_view bytes, std::string_view extension, Format forced) {
   ArtImage image;
   SaucedFile file = split_sauce(bytes);
   image.sauce = file.sauce;
-  image.format = detect_format(file.sauce, extension, file.body);
+  image.format = detect_format(file.sauce, extension, file.body, &image.chosen_by);
+  if (forced != Format::unknown) image.format = forced, image.chosen_by = "--format";
   image.ice = file.sauce.flags & sauce_ice_colours;
   int width = sauce_width(file.sauce, image.format, image);
   if (width > max_width) {
@@ -106,19 +166,37 @@ ArtImage import_art(std::string_view bytes, std::string_view extension) {
   for (const Reader& reader : readers) {
     if (reader.format == image.format) reader.read(file.body, image);
   }
+  if (image.error.empty()) tell_what_was_met(file.body, image);
   return image;
 }
 
-Screen screen_from_canvas(const Canvas& canvas, int first_row) {
+Screen screen_from_canvas(const Canvas& canvas, int first_row, Cell pad) {
   Screen screen;
   for (int row = 0; row < screen_rows; ++row) {
     for (int column = 0; column < screen_columns; ++column) {
-      Cell cell = cell_at(canvas, column, first_row + row);
+      const bool inside = column < canvas.width && first_row + row < canvas.height;
+      Cell cell = inside ? cell_at(canvas, column, first_row + row) : pad;
       screen.cells[2 * (row * screen_columns + column)] = cell.character;
       screen.cells[2 * (row * screen_columns + column) + 1] = cell.attribute;
     }
   }
   return screen;
+}
+
+Cell own_blank(const Canvas& canvas) {
+  std::map<std::pair<int, int>, int> counts;
+  for (const Cell& cell : canvas.cells)
+    if (cell.character == 0x00 || cell.character == 0x20 || cell.character == 0xFF)
+      ++counts[{cell.character, cell.attribute}];
+  Cell blank;
+  int most = 0;
+  for (const auto& [cell, count] : counts) {
+    if (count > most) {
+      most = count;
+      blank = Cell{static_cast<std::uint8_t>(cell.first), static_cast<std::uint8_t>(cell.second)};
+    }
+  }
+  return blank;
 }
 
 Canvas canvas_from_screen(const Screen& screen) {

@@ -13,6 +13,7 @@ struct Pen {
   int row = 0;
   int column = 0;
   std::uint8_t attribute = blank_attribute;
+  bool wrapped = false;  // the last move was a wrap at the right edge
 };
 
 // A character at the right edge is held there; the byte after it starts the

@@ -29,36 +29,40 @@ std::vector<float> draw(const Screen& screen, bool ice, const GlyphRows& glyphs)
   return out;
 }
 
-// A Gaussian blur of sigma 4 pixels, the edges repeated outwards.
+// A Gaussian blur of sigma 4 pixels, the edges repeated outwards; each pass
+// adds whole shifted rows, which the compiler turns into vector code.
 std::vector<float> blur(const std::vector<float>& image) {
   constexpr int radius = 12;
   constexpr double sigma = 4;
+  constexpr int row_values = width * 3;
   float kernel[2 * radius + 1];
   double total = 0;
   for (int d = -radius; d <= radius; ++d) total += std::exp(-d * d / (2 * sigma * sigma));
   for (int d = -radius; d <= radius; ++d)
     kernel[d + radius] = static_cast<float>(std::exp(-d * d / (2 * sigma * sigma)) / total);
-  std::vector<float> across(image.size()), out(image.size());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int ch = 0; ch < 3; ++ch) {
-        float sum = 0;
-        for (int d = -radius; d <= radius; ++d) {
-          const int xx = std::clamp(x + d, 0, width - 1);
-          sum += kernel[d + radius] * image[(static_cast<std::size_t>(y) * width + xx) * 3 + ch];
-        }
-        across[(static_cast<std::size_t>(y) * width + x) * 3 + ch] = sum;
-      }
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int ch = 0; ch < 3; ++ch) {
-        float sum = 0;
-        for (int d = -radius; d <= radius; ++d) {
-          const int yy = std::clamp(y + d, 0, height - 1);
-          sum += kernel[d + radius] * across[(static_cast<std::size_t>(yy) * width + x) * 3 + ch];
-        }
-        out[(static_cast<std::size_t>(y) * width + x) * 3 + ch] = sum;
-      }
+  std::vector<float> across(image.size(), 0.0f), out(image.size(), 0.0f);
+  std::vector<float> padded(static_cast<std::size_t>(width + 2 * radius) * 3);
+  for (int y = 0; y < height; ++y) {
+    const float* in = &image[static_cast<std::size_t>(y) * row_values];
+    for (int x = -radius; x < width + radius; ++x)
+      for (int ch = 0; ch < 3; ++ch)
+        padded[(x + radius) * 3 + ch] = in[std::clamp(x, 0, width - 1) * 3 + ch];
+    float* o = &across[static_cast<std::size_t>(y) * row_values];
+    for (int d = 0; d <= 2 * radius; ++d) {
+      const float k = kernel[d];
+      const float* p = &padded[static_cast<std::size_t>(d) * 3];
+      for (int i = 0; i < row_values; ++i) o[i] += k * p[i];
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    float* o = &out[static_cast<std::size_t>(y) * row_values];
+    for (int d = -radius; d <= radius; ++d) {
+      const float k = kernel[d + radius];
+      const float* p =
+          &across[static_cast<std::size_t>(std::clamp(y + d, 0, height - 1)) * row_values];
+      for (int i = 0; i < row_values; ++i) o[i] += k * p[i];
+    }
+  }
   return out;
 }
 

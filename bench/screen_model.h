@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/terminal_model.h"
+#include "tests/kit/terminal_model.h"
 
 namespace korvel {
 

@@ -1,7 +1,5 @@
 #include "bench/slow_link.h"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,26 +9,20 @@
 namespace korvel {
 namespace {
 
-void keep_answer(const char* bytes, std::size_t count, void* user) {
-  auto* l = static_cast<SlowLink*>(user);
-  l->answers.append(bytes, count);
+// The terminal's answers, moved to the link to be typed back.
+void keep_answers(SlowLink& l) {
+  const std::string& said = l.terminal.answers;
+  l.answers += said;
   // Every answer the program can ask for ends with a final byte of a CSI
   // sequence; counting them counts the answers.
-  l->answered += static_cast<std::size_t>(
-      std::count_if(bytes, bytes + count, [](char c) { return c == 'c' || c == 'R'; }));
+  l.answered += static_cast<std::size_t>(
+      std::count_if(said.begin(), said.end(), [](char c) { return c == 'c' || c == 'R'; }));
+  l.terminal.answers.clear();
 }
 
-int link_rows(const SlowLink& l) {
-  int rows = 0, columns = 0;
-  vterm_get_size(l.terminal, &rows, &columns);
-  return rows;
-}
+int link_rows(const SlowLink& l) { return l.terminal.rows; }
 
-int link_columns(const SlowLink& l) {
-  int rows = 0, columns = 0;
-  vterm_get_size(l.terminal, &rows, &columns);
-  return columns;
-}
+int link_columns(const SlowLink& l) { return l.terminal.columns; }
 
 std::vector<char32_t> link_glyphs(const SlowLink& l) {
   std::vector<char32_t> glyphs;
@@ -46,10 +38,29 @@ std::vector<char32_t> link_glyphs(const SlowLink& l) {
 // keeping the start of a bracket that the read cut off, and counts the glyph
 // cells that pieces fed outside an update change. An end outside an update
 // is ignored, as terminals do.
+// How many bytes at the end of text begin a UTF-8 character that the next
+// read finishes.
+std::size_t unfinished_utf8(std::string_view text) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto b = static_cast<unsigned char>(text[text.size() - back]);
+    if (b < 0x80) return 0;
+    if (b >= 0xC0) {
+      const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      return length > back ? back : 0;
+    }
+  }
+  return 0;
+}
+
 void replay(SlowLink& l, const char* bytes, std::size_t count) {
   static const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
   static const std::string common = begin.substr(0, begin.size() - 1);
-  std::string_view in(bytes, count);
+  // libvterm is handed whole characters only: one cut between two reads
+  // can leave a replacement glyph on its screen.
+  const std::string joined = l.replay_utf8 + std::string(bytes, count);
+  const std::size_t held = unfinished_utf8(joined);
+  l.replay_utf8 = joined.substr(joined.size() - held);
+  std::string_view in(joined.data(), joined.size() - held);
   while (!in.empty()) {
     const std::string window = l.replay_kept + std::string(in);
     const std::size_t kept = l.replay_kept.size();
@@ -65,7 +76,7 @@ void replay(SlowLink& l, const char* bytes, std::size_t count) {
     const std::size_t piece = cut == std::string::npos ? in.size() : cut - kept;
     const bool outside = l.replay_depth == 0;
     const std::vector<char32_t> before = outside ? link_glyphs(l) : std::vector<char32_t>{};
-    vterm_input_write(l.terminal, in.data(), piece);
+    test::feed_vterm(l.terminal, in.substr(0, piece));
     if (outside) {
       const std::vector<char32_t> after = link_glyphs(l);
       for (std::size_t i = 0; i < after.size(); ++i) l.replay_loose += after[i] != before[i];
@@ -96,17 +107,10 @@ void open_slow_link(SlowLink& l, std::int64_t bytes_per_second, int columns, int
   close_slow_link(l);
   l = SlowLink{};
   l.bytes_per_second = bytes_per_second;
-  l.terminal = vterm_new(rows, columns);
-  vterm_set_utf8(l.terminal, 1);
-  vterm_screen_enable_altscreen(vterm_obtain_screen(l.terminal), 1);
-  vterm_screen_reset(vterm_obtain_screen(l.terminal), 1);
-  vterm_output_set_callback(l.terminal, keep_answer, &l);
+  test::open_vterm(l.terminal, rows, columns);
 }
 
-void close_slow_link(SlowLink& l) {
-  if (l.terminal != nullptr) vterm_free(l.terminal);
-  l.terminal = nullptr;
-}
+void close_slow_link(SlowLink& l) { test::close_vterm(l.terminal); }
 
 std::size_t line_allowance(SlowLink& l, std::int64_t now_us, std::int64_t* ready_us) {
   *ready_us = now_us;
@@ -129,16 +133,32 @@ std::size_t line_allowance(SlowLink& l, std::int64_t now_us, std::int64_t* ready
 
 void line_carried(SlowLink& l, const char* bytes, std::size_t count, std::int64_t at_us) {
   l.arrivals.push_back({at_us, l.received, count});
+  l.carried.append(bytes, count);
   l.received += count;
   if (l.bytes_per_second > 0) l.budget -= static_cast<double>(count);
-  if (l.terminal != nullptr) replay(l, bytes, count);
+  if (l.terminal.vt != nullptr) replay(l, bytes, count);
+  keep_answers(l);
   if (!l.answers_typed) l.answers.clear();
 }
 
+PtyLine pty_line_of(SlowLink& l) {
+  PtyLine line;
+  line.state = &l;
+  line.allowance = [](void* state, std::int64_t now_us, std::int64_t* ready_us) {
+    return line_allowance(*static_cast<SlowLink*>(state), now_us, ready_us);
+  };
+  line.carried = [](void* state, const char* bytes, std::size_t count, std::int64_t at_us) {
+    SlowLink& link = *static_cast<SlowLink*>(state);
+    line_carried(link, bytes, count, at_us);
+    std::string answers;
+    answers.swap(link.answers);
+    return answers;
+  };
+  return line;
+}
+
 char32_t link_glyph(const SlowLink& l, int column, int row) {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(vterm_obtain_screen(l.terminal), VTermPos{row, column}, &cell);
-  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  return test::vterm_cell(l.terminal, row, column).glyph;
 }
 
 bool link_screen_has(const SlowLink& l, const std::string& text) {
@@ -162,7 +182,11 @@ bool write_arrival_log(const SlowLink& l, const std::string& path, std::int64_t 
     std::fprintf(f, "%lld %zu %zu\n", static_cast<long long>(a.at_us - first_us), a.offset,
                  a.count);
   }
-  return std::fclose(f) == 0;
+  if (std::fclose(f) != 0) return false;
+  std::FILE* raw = std::fopen((path + ".bytes").c_str(), "wb");
+  if (raw == nullptr) return false;
+  std::fwrite(l.carried.data(), 1, l.carried.size(), raw);
+  return std::fclose(raw) == 0;
 }
 
 }  // namespace korvel

@@ -11,9 +11,19 @@
 #include <string>
 #include <vector>
 
-struct VTerm;
+#include "tests/kit/pty_session.h"
+#include "tests/kit/vterm_terminal.h"
 
 namespace korvel {
+
+// The benchmarks run the programs through the test kit's pty runner.
+using test::finish_child;
+using test::PtyLine;
+using test::PtySession;
+using test::read_output;
+using test::send_keys;
+using test::start_on_pty;
+using test::steady_now_us;
 
 struct Arrival {
   std::int64_t at_us = 0;  // steady clock
@@ -25,16 +35,18 @@ struct SlowLink {
   std::int64_t bytes_per_second = 0;  // 0: read as fast as the program writes
   double budget = 0.0;                // bytes the line may carry now
   std::int64_t refilled_us = -1;
-  VTerm* terminal = nullptr;
+  test::VtermTerminal terminal;
   std::string answers;  // what the terminal said back, not yet sent
   std::size_t received = 0;
   std::size_t answered = 0;  // status requests answered
   std::vector<Arrival> arrivals;
+  std::string carried;        // every byte, in order, for the log
   bool answers_typed = true;  // false: the terminal says nothing back (it never answers)
   // A second replay of the same bytes, on libvterm's screen, with a bracket
   // matcher of its own: glyph cells changed outside a synchronised update.
   int replay_depth = 0;     // 1 inside an update
   std::string replay_kept;  // the start of a bracket that the last read cut off
+  std::string replay_utf8;  // the start of a character that the last read cut off
   long replay_loose = 0;
 };
 
@@ -57,8 +69,12 @@ char32_t link_glyph(const SlowLink& l, int column, int row);
 // True when libvterm's screen shows the text on any row.
 bool link_screen_has(const SlowLink& l, const std::string& text);
 
+// The line as a pty session reads through it: its allowance, and each read
+// carried, the terminal's answers typed back.
+PtyLine pty_line_of(SlowLink& l);
+
 // The log as text, one read a line: microseconds since first_us, offset,
-// count.
+// count; the bytes themselves go to PATH.bytes.
 bool write_arrival_log(const SlowLink& l, const std::string& path, std::int64_t first_us);
 
 }  // namespace korvel

@@ -73,7 +73,7 @@ std::int64_t largest_byte_lag(const SlowLink& l, const CastTimes& cast) {
 
 void finish(Watch& w, const Args& a) {
   finish_child(w.session, 5'000'000);
-  if (!a.log.empty() && !write_arrival_log(*w.session.link, a.log, w.session.exec_us)) {
+  if (!a.log.empty() && !write_arrival_log(*w.link, a.log, w.session.exec_us)) {
     std::fprintf(stderr, "cannot write %s\n", a.log.c_str());
   }
 }
@@ -110,7 +110,7 @@ Banner wait_for_banner(Watch& w, std::int64_t timeout_us) {
     const Seen seen = pump(w, deadline - steady_now_us());
     if (seen.bytes == 0) continue;
     if (b.model < 0 && seen.updated && row_shows(w.model, any_row, banner_text)) b.model = seen.at;
-    if (b.vterm < 0 && link_screen_has(*w.session.link, banner_text)) b.vterm = seen.at;
+    if (b.vterm < 0 && link_screen_has(*w.link, banner_text)) b.vterm = seen.at;
   }
   return b;
 }
@@ -292,7 +292,7 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
   SlowLink link;
   open_slow_link(link, rate, model_columns, model_rows);
   Watch w;
-  w.session.link = &link;
+  w.link = &link;
   if (!start_watch(w, {a.program, "--seed", std::to_string(seed), "--no-mouse", "--record",
                        cast_path, deck_pattern(dir)})) {
     return run;
@@ -321,7 +321,10 @@ ShowRun run_show(const Args& a, std::int64_t rate, int seconds, std::uint32_t se
   run.vterm_loose = link.replay_loose;
   run.esc = send_keys(w.session, "\x1b");
   run.banner = wait_for_banner(w, 120'000'000);
-  finish(w, a);
+  // The log is of the run at the rate asked for, not of the fast reader's.
+  Args logged = a;
+  if (rate != a.rate) logged.log.clear();
+  finish(w, logged);
   run.agree = report_replays(w, run.loose, run.vterm_loose, rate == a.rate ? "" : " (fast reader)");
   if (!read_cast_times(cast_path, run.cast)) {
     std::fprintf(stderr, "cannot read %s\n", cast_path.c_str());
@@ -402,7 +405,7 @@ int measure_keys(const Args& a) {
   SlowLink link;
   open_slow_link(link, a.rate, model_columns, model_rows);
   Watch w;
-  w.session.link = &link;
+  w.link = &link;
   if (!start_watch(w, {a.program, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
   // F9 once the show has the terminal (keys typed before are flushed): its
   // first bytes set the modes.
@@ -445,7 +448,7 @@ int measure_silent(const Args& a) {
   open_slow_link(link, a.rate, model_columns, model_rows);
   link.answers_typed = false;
   Watch w;
-  w.session.link = &link;
+  w.link = &link;
   if (!start_watch(w, {a.program, "--seed", "1", "--no-mouse", deck_pattern(dir)})) return 1;
   std::int64_t first_byte = -1, first_step = -1, page = -1;
   const std::int64_t deadline = steady_now_us() + 60'000'000;
@@ -495,7 +498,7 @@ int measure_mdp(const Args& a) {
   SlowLink link;
   open_slow_link(link, a.rate, model_columns, model_rows);
   Watch w;
-  w.session.link = &link;
+  w.link = &link;
   if (!start_watch(w, {a.program, "-f", deck})) return 1;
   const std::int64_t first_page = wait_for_row(w, any_row, slide_marker(0), true, 120'000'000);
   drain_until_quiet(w, 1'000'000, 60'000'000);

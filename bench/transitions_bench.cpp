@@ -13,11 +13,12 @@
 
 #include "bench/transition_screens.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 #include "screen/cp437.h"
 #include "screen/palette.h"
 #include "show/program_state.h"
+#include "terminal_codec/presenter.h"
 #include "transitions/transition.h"
 
 namespace korvel {

@@ -14,8 +14,8 @@ const std::vector<std::string> child_env = {"TERM=xterm-256color", "COLORTERM=tr
 // The two replays of the same bytes, glyph by glyph, whenever neither is
 // inside an update.
 void compare_replays(Watch& w) {
-  const SlowLink& l = *w.session.link;
-  if (l.terminal == nullptr || l.replay_depth != 0 || w.model.terminal.sync_depth != 0) return;
+  const SlowLink& l = *w.link;
+  if (l.terminal.vt == nullptr || l.replay_depth != 0 || w.model.terminal.sync_depth != 0) return;
   for (int row = 0; row < model_rows; ++row) {
     for (int column = 0; column < model_columns; ++column) {
       const char32_t model = w.model.terminal.at(column, row).glyph;
@@ -36,10 +36,11 @@ void compare_replays(Watch& w) {
 
 bool start_watch(Watch& w, const std::vector<std::string>& argv) {
   reset_screen_model(w.model);
-  if (w.session.link == nullptr) {
+  if (w.link == nullptr) {
     open_slow_link(w.answering, 0, model_columns, model_rows);
-    w.session.link = &w.answering;
+    w.link = &w.answering;
   }
+  w.session.line = pty_line_of(*w.link);
   w.update_bytes = w.largest_update = 0;
   w.replay_disagreements = 0;
   w.first_disagreement.clear();

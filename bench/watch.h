@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
 #include "bench/screen_model.h"
 #include "bench/slow_link.h"
+#include "tests/kit/pty_session.h"
 
 namespace korvel {
 
 struct Watch {
   PtySession session;
+  // The line the output comes through, the caller's; start_watch reads
+  // through it.
+  SlowLink* link = nullptr;
   ScreenModel model;
   // Without a line of the caller's, one at full speed whose terminal answers
   // the show's status requests, as every terminal emulator does (unanswered,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_decks.h"
-#include "bench/pty_session.h"
+#include "tests/kit/pty_session.h"
 #include "bench/screen_model.h"
 #include "bench/transition_deck.h"
 #include "bench/watch.h"

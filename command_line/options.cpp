@@ -37,23 +37,38 @@ bool allowed(const OptionSpec& option, const std::string& value) {
 
 struct LongOptions {
   std::vector<option> entries;
-  int help = 0, version = 0;  // the vals of --help and --version
+  std::string letters;        // getopt's string of short options
+  int help = 0, version = 0;  // the vals of --help and --version (-1: none)
 };
 
-LongOptions long_options_for(const std::vector<OptionSpec>& options) {
+LongOptions long_options_for(const std::vector<OptionSpec>& options, bool with_version) {
   LongOptions table;
+  table.letters = with_version ? ":hV" : ":h";
   for (std::size_t row = 0; row < options.size(); ++row) {
     const OptionSpec& spec = options[row];
+    if (spec.letter != 0) {
+      table.letters += spec.letter;
+      if (!spec.value.empty()) table.letters += ':';
+    }
+    if (spec.name.empty()) continue;
     table.entries.push_back({spec.name.c_str(),
                              spec.value.empty() ? no_argument : required_argument, nullptr,
                              first_row_value + static_cast<int>(row)});
   }
   table.help = first_row_value + static_cast<int>(options.size());
-  table.version = table.help + 1;
+  table.version = with_version ? table.help + 1 : -1;
   table.entries.push_back({"help", no_argument, nullptr, table.help});
-  table.entries.push_back({"version", no_argument, nullptr, table.version});
+  if (with_version) table.entries.push_back({"version", no_argument, nullptr, table.version});
   table.entries.push_back({nullptr, 0, nullptr, 0});
   return table;
+}
+
+// The row of what getopt_long returned for an option of the table.
+std::size_t row_of(int c, const std::vector<OptionSpec>& options) {
+  if (c >= first_row_value) return static_cast<std::size_t>(c - first_row_value);
+  std::size_t row = 0;
+  while (options[row].letter != c) ++row;
+  return row;
 }
 
 // How many long options begin with what was typed.
@@ -91,7 +106,10 @@ std::string getopt_error(int code, const char* arg, int short_option, const Long
 
 // "  --name VALUE" as the usage shows it.
 std::string option_heading(const OptionSpec& option) {
-  std::string heading = "  --" + option.name;
+  std::string heading = "  ";
+  if (option.letter != 0) heading += std::string("-") + option.letter;
+  if (option.letter != 0 && !option.name.empty()) heading += ", ";
+  if (!option.name.empty()) heading += "--" + option.name;
   std::string value = option.value;
   if (!option.choices.empty()) {
     value.clear();
@@ -121,12 +139,11 @@ void append_option(std::string& text, const std::string& heading, std::string_vi
 
 }  // namespace
 
-ParseResult parse_command_line(int argc, const char* const* argv,
-                               const std::vector<OptionSpec>& options,
-                               bool (*take)(void* context, std::size_t row,
-                                            const std::string& value),
-                               void* context, std::vector<std::string>* words, std::string* error) {
-  const LongOptions table = long_options_for(options);
+ParseResult parse_command_line(
+    int argc, const char* const* argv, const std::vector<OptionSpec>& options,
+    bool (*take)(void* context, std::size_t row, const std::string& value), void* context,
+    std::vector<std::string>* words, std::string* error, bool with_version) {
+  const LongOptions table = long_options_for(options, with_version);
   // getopt_long permutes the array of pointers, never the strings.
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
@@ -135,19 +152,22 @@ ParseResult parse_command_line(int argc, const char* const* argv,
   opterr = 0;
   for (;;) {
     int found = -1;
-    const int c = getopt_long(argc, args.data(), ":hV", table.entries.data(), &found);
+    const int c =
+        getopt_long(argc, args.data(), table.letters.c_str(), table.entries.data(), &found);
     if (c == -1) break;
     if (c == 'h' || c == table.help) return ParseResult::help;
-    if (c == 'V' || c == table.version) return ParseResult::version;
+    if ((with_version && c == 'V') || c == table.version) return ParseResult::version;
     if (c == '?' || c == ':') {
       *error = getopt_error(c, args[static_cast<std::size_t>(optind - 1)], optopt, table);
       return ParseResult::error;
     }
-    const auto row = static_cast<std::size_t>(c - first_row_value);
+    const std::size_t row = row_of(c, options);
     const OptionSpec& spec = options[row];
     const std::string value = spec.value.empty() ? "" : optarg;
     if (!allowed(spec, value) || !take(context, row, value)) {
-      *error = "invalid value '" + shown_safely(value) + "' for option '--" + spec.name + "'";
+      const std::string name =
+          spec.name.empty() ? std::string("-") + spec.letter : "--" + spec.name;
+      *error = "invalid value '" + shown_safely(value) + "' for option '" + name + "'";
       return ParseResult::error;
     }
   }

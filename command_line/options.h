@@ -21,6 +21,7 @@ struct OptionSpec {
   // place of the value's name, as "a|b|c", so the completion can offer them.
   std::vector<std::string> choices = {};
   bool list = false;  // a comma-separated list of choices ("a|b|c[,...]")
+  char letter = 0;    // its short form (-o), if it has one; name may then be ""
 };
 
 // A program's row: the option, and what taking a value does to the
@@ -44,12 +45,12 @@ enum class ParseResult { run, help, version, error };
 // Reads argv[1..] against the options; each value given goes to take(row,
 // value) in the order given, words (all that is no option) to *words. On
 // error, *error holds one line (without the program's name); outside bytes
-// in it are shown safely.
-ParseResult parse_command_line(int argc, const char* const* argv,
-                               const std::vector<OptionSpec>& options,
-                               bool (*take)(void* context, std::size_t row,
-                                            const std::string& value),
-                               void* context, std::vector<std::string>* words, std::string* error);
+// in it are shown safely. Without with_version, -V and --version are no
+// options (korvel-deck's commands).
+ParseResult parse_command_line(
+    int argc, const char* const* argv, const std::vector<OptionSpec>& options,
+    bool (*take)(void* context, std::size_t row, const std::string& value), void* context,
+    std::vector<std::string>* words, std::string* error, bool with_version = true);
 
 template <class Options>
 std::vector<OptionSpec> specs_of(const std::vector<OptionRow<Options>>& rows) {

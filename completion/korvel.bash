@@ -91,7 +91,7 @@ _korvel_deck() {
   fi
   local options=""
   case ${words[1]} in
-    import) options="-o --row --det --help" ;;
+    import) options="-o --row --split --format --fit --ice --det --help" ;;
     text) options="--window --colour --bright --help" ;;
     markdown) options="-o --theme --themes --line-numbers --links-in-notes --help" ;;
     *) options="--help" ;;
@@ -103,6 +103,8 @@ _korvel_deck() {
       ;;
     --theme) COMPREPLY=($(compgen -W "blue night paper green sunset" -- "$cur")); return ;;
     --det) _filedir '@(DET|det)'; return ;;
+    --fit) COMPREPLY=($(compgen -W "cover contain stretch" -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W "ans bin xb adf idf pcb txt" -- "$cur")); return ;;
     --row | --window | --colour) return ;;
   esac
   if [[ $cur == -* ]]; then

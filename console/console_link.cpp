@@ -12,6 +12,9 @@
 #include "console/console_protocol.h"
 #include "platform/host.h"
 #include "platform/watched_files.h"
+#include "show/show_list.h"
+#include "slides/slide_text.h"
+#include "text/shown_safely.h"
 
 namespace korvel {
 
@@ -19,6 +22,11 @@ namespace {
 
 // A console sends only short key lines; anything longer is not a console.
 constexpr std::size_t request_limit = 64;
+static_assert(protocol_max_slides == show_list_capacity, "a show's slides, as the protocol counts");
+static_assert(protocol_max_lines == line_table_size, "a text's lines, as the protocol counts");
+
+// What one wake of the show reads from the console at most.
+constexpr std::size_t wake_read_limit = 4096;
 
 struct ConsoleLinkState {
   std::string path;
@@ -109,23 +117,36 @@ bool accept_console(int) {
   return false;
 }
 
-// True when the console pressed a key.
+// True when the console pressed a key. A read asks for no more than the
+// line being read may still hold, a line too long drops the console at once,
+// and one wake reads at most wake_read_limit bytes: a console that keeps the
+// socket full costs the show a bounded amount per wake and nothing of its
+// memory, and the terminal's keys are looked at between wakes.
 bool read_requests(int) {
-  char buffer[256];
-  ssize_t n = 0;
-  while ((n = read(link.client_fd, buffer, sizeof buffer)) > 0) {
-    feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
-  }
-  const bool gone = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
-  std::string line;
+  std::size_t taken = 0;
+  bool gone = false;
   bool took_keys = false;
-  while (take_line(link.requests, request_limit, &line)) {
-    const KeyCode code = parse_key_request(line);
-    if (code == 0) continue;
-    keyboard_push_key(code);
-    took_keys = true;
+  while (taken < wake_read_limit) {
+    char buffer[request_limit + 1];
+    const std::size_t room = sizeof buffer - untaken_bytes(link.requests).size();
+    const ssize_t n = read(link.client_fd, buffer, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      gone = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
+    taken += static_cast<std::size_t>(n);
+    feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
+    std::string line;
+    while (take_line(link.requests, request_limit, &line)) {
+      if (keyboard_push_shared_key(parse_key_request(line))) took_keys = true;
+    }
+    if (link.requests.overflow) {
+      gone = true;
+      break;
+    }
   }
-  if (gone || link.requests.overflow) drop_client();
+  if (gone) drop_client();
   return took_keys;
 }
 
@@ -142,8 +163,8 @@ bool console_link_open(const std::string& path, std::string* error) {
     bound = bind_private(link.listen_fd, path);
   }
   if (!bound || listen(link.listen_fd, 4) != 0) {
-    *error = errno == EADDRINUSE ? path + " is in use (another show, or not a socket)"
-                                 : path + ": " + std::strerror(errno);
+    *error = errno == EADDRINUSE ? shown_safely(path) + " is in use (another show, or not a socket)"
+                                 : shown_safely(path) + ": " + std::strerror(errno);
     close(link.listen_fd);
     link = ConsoleLinkState{};
     return false;
@@ -160,14 +181,18 @@ bool console_link_is_open() { return link.listen_fd >= 0; }
 
 void console_link_update(const ShowPosition& position) {
   if (link.client_fd < 0 || position.slide_index < 0) return;
-  if (!link.sent_any || position.slide_changes != link.sent_slide_changes) {
+  // Numbers the protocol cannot carry are never sent; the console keeps
+  // what it had.
+  if ((!link.sent_any || position.slide_changes != link.sent_slide_changes) &&
+      slide_numbers_fit(position.slide_index + 1, position.slide_count)) {
     send_to_client(slide_line(position.slide_index + 1, position.slide_count,
                               absolute(position.background_path)));
     send_to_client(next_line(absolute(position.next_path)));
     link.sent_slide_changes = position.slide_changes;
   }
   if ((!link.sent_any || position.page_changes != link.sent_page_changes) &&
-      position.page_changes != 0 && position.page_lines >= 0) {
+      position.page_changes != 0 &&
+      page_numbers_fit(position.top_line, position.page_lines, position.line_count)) {
     send_to_client(page_line(position.top_line, position.page_lines, position.line_count));
     link.sent_page_changes = position.page_changes;
   }

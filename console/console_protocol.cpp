@@ -41,26 +41,29 @@ bool parse_count(std::string_view word, std::int64_t max, std::int64_t* out) {
   return true;
 }
 
-bool parse_int(std::string_view word, int* out) {
+bool parse_int(std::string_view word, int max, int* out) {
   std::int64_t value = 0;
-  if (!parse_count(word, 0x7FFFFFFF, &value)) return false;
+  if (!parse_count(word, max, &value)) return false;
   *out = static_cast<int>(value);
   return true;
 }
 
 bool parse_hello(const std::vector<std::string_view>& w, ShowMessage& m) {
-  return w.size() == 3 && parse_int(w[1], &m.version) &&
-         parse_count(w[2], std::int64_t{1} << 50, &m.elapsed_ms);
+  return w.size() == 3 && parse_int(w[1], 0xFFFF, &m.version) &&
+         parse_count(w[2], protocol_max_elapsed_ms, &m.elapsed_ms);
 }
 
 bool parse_slide(const std::vector<std::string_view>& w, ShowMessage& m) {
-  return w.size() == 4 && parse_int(w[1], &m.index) && parse_int(w[2], &m.count) && m.index >= 1 &&
-         m.index <= m.count && unescape_field(w[3], &m.path);
+  return w.size() == 4 && parse_int(w[1], protocol_max_slides, &m.index) &&
+         parse_int(w[2], protocol_max_slides, &m.count) && slide_numbers_fit(m.index, m.count) &&
+         unescape_field(w[3], &m.path);
 }
 
 bool parse_page(const std::vector<std::string_view>& w, ShowMessage& m) {
-  return w.size() == 4 && parse_int(w[1], &m.top_line) && parse_int(w[2], &m.page_lines) &&
-         parse_int(w[3], &m.line_count) && m.page_lines >= 1;
+  return w.size() == 4 && parse_int(w[1], protocol_max_lines, &m.top_line) &&
+         parse_int(w[2], protocol_max_lines, &m.page_lines) &&
+         parse_int(w[3], protocol_max_lines, &m.line_count) &&
+         page_numbers_fit(m.top_line, m.page_lines, m.line_count);
 }
 
 bool parse_fields(ShowMessageKind kind, const std::vector<std::string_view>& w, ShowMessage& m) {
@@ -90,16 +93,23 @@ constexpr MessageName message_names[] = {
 
 }  // namespace
 
+bool slide_numbers_fit(int index, int count) {
+  return count >= 1 && count <= protocol_max_slides && index >= 1 && index <= count;
+}
+
+bool page_numbers_fit(int top_line, int page_lines, int line_count) {
+  return top_line >= 0 && top_line <= protocol_max_lines && page_lines >= 1 &&
+         page_lines <= protocol_max_lines && line_count >= 0 && line_count <= protocol_max_lines;
+}
+
 KeyCode console_key_code(std::string_view name) {
-  for (const ConsoleKey& key : console_keys) {
-    if (name == key.name) return key.code;
-  }
-  return 0;
+  const KeyCode code = keys::named(name);
+  return console_key_name(code) != nullptr ? code : 0;
 }
 
 const char* console_key_name(KeyCode code) {
-  for (const ConsoleKey& key : console_keys) {
-    if (code == key.code) return key.name;
+  for (KeyCode key : console_keys) {
+    if (code == key) return keys::name_of(code);
   }
   return nullptr;
 }
@@ -178,24 +188,33 @@ KeyCode parse_key_request(std::string_view line) {
   return console_key_code(line.substr(4));
 }
 
+// Lines are taken from `start` on; what they leave is moved to the front
+// once per feed, so that taking many lines costs no more than their bytes.
 void feed_lines(LineReader& reader, const char* bytes, std::size_t count) {
-  if (!reader.overflow) reader.pending.append(bytes, count);
+  if (reader.overflow) return;
+  reader.pending.erase(0, reader.start);
+  reader.start = 0;
+  reader.pending.append(bytes, count);
 }
 
 bool take_line(LineReader& reader, std::size_t limit, std::string* line) {
   if (reader.overflow) return false;
-  const std::size_t end = reader.pending.find('\n');
+  const std::size_t end = reader.pending.find('\n', reader.start);
   if (end == std::string::npos) {
-    if (reader.pending.size() > limit) reader.overflow = true;
+    if (reader.pending.size() - reader.start > limit) reader.overflow = true;
     return false;
   }
-  if (end > limit) {
+  if (end - reader.start > limit) {
     reader.overflow = true;
     return false;
   }
-  line->assign(reader.pending, 0, end);
-  reader.pending.erase(0, end + 1);
+  line->assign(reader.pending, reader.start, end - reader.start);
+  reader.start = end + 1;
   return true;
+}
+
+std::string_view untaken_bytes(const LineReader& reader) {
+  return std::string_view(reader.pending).substr(reader.start);
 }
 
 bool console_socket_path(std::string_view given, const char* runtime_dir, std::string* path,

@@ -7,21 +7,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 
 namespace korvel {
 
 inline constexpr int console_protocol_version = 1;
 
-// The keys a console may press on the show, by the names the lines carry.
-struct ConsoleKey {
-  const char* name;
-  KeyCode code;
-};
-inline constexpr ConsoleKey console_keys[] = {
-    {"F5", 0x3F00},   {"F6", 0x4000},  {"PgUp", 0x4900}, {"PgDn", 0x5100},
-    {"Home", 0x4700}, {"End", 0x4F00}, {"F9", 0x4300},
-};
+// The ranges of the protocol's numbers, each as far as a show can go: both
+// ends check every number against them, the show before it sends, the
+// console as it reads, so that no sum or difference of them can overflow.
+inline constexpr int protocol_max_slides = 60;   // slide INDEX COUNT: 1 <= INDEX <= COUNT
+inline constexpr int protocol_max_lines = 4000;  // page TOP LINES COUNT, each at most this
+inline constexpr std::int64_t protocol_max_elapsed_ms = std::int64_t{1} << 50;  // hello
+bool slide_numbers_fit(int index, int count);
+bool page_numbers_fit(int top_line, int page_lines, int line_count);
+
+// The keys a console may press on the show; the lines carry their names
+// (keys::names).
+inline constexpr KeyCode console_keys[] = {keys::f5,   keys::f6,  keys::page_up, keys::page_down,
+                                           keys::home, keys::end, keys::f9};
 
 // 0 when the name is not one of console_keys; nullptr for such a code.
 KeyCode console_key_code(std::string_view name);
@@ -67,12 +72,15 @@ KeyCode parse_key_request(std::string_view line);
 // Bytes from a stream cut into lines. A line longer than `limit` bytes makes
 // the stream unusable: take_line then reports overflow for good.
 struct LineReader {
-  std::string pending;
+  std::string pending;  // what is left of the bytes fed, from `start` on
+  std::size_t start = 0;
   bool overflow = false;
 };
 void feed_lines(LineReader& reader, const char* bytes, std::size_t count);
 // True with the next whole line (its LF removed), false when none is whole.
 bool take_line(LineReader& reader, std::size_t limit, std::string* line);
+// The bytes fed and not yet taken as lines.
+std::string_view untaken_bytes(const LineReader& reader);
 
 // Where a socket named on the command line lives: a name with a slash is a
 // path; a bare name goes in runtime_dir ($XDG_RUNTIME_DIR). False with a

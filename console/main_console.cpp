@@ -16,7 +16,8 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
-#include "platform/terminal/codec/input_decoder.h"
+#include "terminal_codec/input_decoder.h"
+#include "text/shown_safely.h"
 
 namespace korvel {
 
@@ -66,7 +67,7 @@ int connect_to(const std::string& path, std::string* error) {
   if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
     return fd;
   }
-  *error = "cannot reach a show at " + path + ": " + std::strerror(errno);
+  *error = "cannot reach a show at " + shown_safely(path) + ": " + std::strerror(errno);
   if (fd >= 0) close(fd);
   return -1;
 }

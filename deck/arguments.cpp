@@ -3,40 +3,39 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_line/options.h"
+
 namespace korvel::deck {
 
+// The rules as the command line's rows: "-o" is a short option, "--row" a
+// long one. Every program reads its options the one way.
 bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_count, Arguments& out,
                      std::string& error) {
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string word = argv[i];
-    if (options_end || word.size() < 2 || word[0] != '-') {
-      out.words.push_back(word);
-      continue;
+  std::vector<OptionSpec> specs;
+  for (int r = 0; r < rule_count; ++r) {
+    const std::string name = rules[r].name;
+    OptionSpec spec;
+    if (name.starts_with("--")) {
+      spec.name = name.substr(2);
+    } else {
+      spec.letter = name[1];
     }
-    if (word == "--") {
-      options_end = true;
-      continue;
-    }
-    if (word == "--help" || word == "-h") {
-      out.help = true;
-      return true;
-    }
-    const OptionRule* rule = nullptr;
-    for (int s = 0; s < rule_count; ++s) {
-      if (word == rules[s].name) rule = &rules[s];
-    }
-    if (rule == nullptr) {
-      error = "unknown option '" + word + "'";
-      return false;
-    }
-    if (rule->takes_value && i + 1 >= argc) {
-      error = "option '" + word + "' needs a value";
-      return false;
-    }
-    out.options.emplace_back(word, rule->takes_value ? argv[++i] : "");
+    spec.value = rules[r].takes_value ? "VALUE" : "";
+    specs.push_back(spec);
   }
-  return true;
+  struct Context {
+    const OptionRule* rules;
+    Arguments& out;
+  } context{rules, out};
+  auto take = [](void* c, std::size_t row, const std::string& value) {
+    auto& self = *static_cast<Context*>(c);
+    self.out.options.emplace_back(self.rules[row].name, value);
+    return true;
+  };
+  const ParseResult result =
+      parse_command_line(argc, argv, specs, take, &context, &out.words, &error, false);
+  out.help = result == ParseResult::help;
+  return result != ParseResult::error;
 }
 
 const std::string* option_value(const Arguments& arguments, const char* name) {

@@ -17,8 +17,10 @@ struct Arguments {
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
 
-// False with the reason for an unknown option or a missing value. "--"
-// ends the options; --help or -h ends the reading.
+// Read as every program reads its options (command_line/options.h): the
+// GNU way, options among the words, unambiguous abbreviations, --name=value,
+// "--" ends the options; --help or -h ends the reading. False with the
+// reason for an unknown option or a missing value.
 bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_count, Arguments& out,
                      std::string& error);
 

@@ -9,6 +9,7 @@
 #include "deck/file_io.h"
 #include "deck/slide_files.h"
 #include "show/collect.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
@@ -75,10 +76,11 @@ int export_command(int argc, char** argv) {
   std::string slide = arguments.words[0], out = arguments.words[1];
   std::string extension = lower(file_extension(out));
   if (extension != ".ans" && extension != ".bin" && extension != ".xb")
-    return fail(out + ": the name must end in .ans, .bin or .xb", 2);
+    return fail(shown_safely(out) + ": the name must end in .ans, .bin or .xb", 2);
   Screen screen;
   if (!read_background(slide, screen))
-    return fail(slide + ": the show cannot load it as a background (4007 bytes or more)", 1);
+    return fail(
+        shown_safely(slide) + ": the show cannot load it as a background (4007 bytes or more)", 1);
   art::Canvas canvas = art::canvas_from_screen(screen);
   art::Sauce sauce = record_for(slide);
   sauce.flags = (sauce.flags & ~art::sauce_ice_colours) |
@@ -90,8 +92,8 @@ int export_command(int argc, char** argv) {
   if (extension == ".xb") bytes = art::write_xbin(canvas, sauce);
   warn_stand_ins(stand_ins);
   if (!write_whole_file(out, bytes, error, {slide, text_path_for(slide)}))
-    return fail(out + ": " + error, 1);
-  std::printf("wrote %s (80 x 25%s)\n", out.c_str(),
+    return fail(shown_safely(out) + ": " + error, 1);
+  std::printf("wrote %s (80 x 25%s)\n", shown_safely(out).c_str(),
               sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "command_line/version.h"
 #include "deck/commands.h"
+#include "text/shown_safely.h"
 
 namespace {
 
@@ -40,6 +41,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(name, deck_commands[i].name) == 0)
       return deck_commands[i].run(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "korvel-deck: unknown command '%s'\n", name);
+  std::fprintf(stderr, "korvel-deck: unknown command '%s'\n", korvel::shown_safely(name).c_str());
   return usage(stderr, 2);
 }

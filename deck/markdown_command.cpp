@@ -8,6 +8,7 @@
 #include "deck/arguments.h"
 #include "deck/art_commands.h"
 #include "deck/file_io.h"
+#include "deck/markdown_play.h"
 #include "deck/slide_check.h"
 #include "markdown/convert.h"
 #include "markdown/deck_folder.h"
@@ -129,6 +130,7 @@ int markdown_command(int argc, char** argv) {
   options.source_folder = slash == std::string::npos ? "." : in.substr(0, slash + 1);
   markdown::Conversion conversion;
   bool ok = markdown::convert_markdown(source, options, conversion);
+  if (ok) fill_pictures(conversion);
   for (const markdown::Warning& w : conversion.warnings)
     std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), w, false).c_str());
   for (const markdown::Warning& e : conversion.errors)

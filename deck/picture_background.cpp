@@ -2,6 +2,7 @@
 
 #include "deck/file_io.h"
 #include "export/vga_font.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
@@ -30,7 +31,7 @@ bool picture_background(std::string_view bytes, const std::string& name,
   images::DecodedPicture decoded;
   if (!images::decode_picture(bytes, art::picture_screen_width, art::picture_screen_height, decoded,
                               error)) {
-    error = name + ": " + error;
+    error = shown_safely(name) + ": " + error;
     return false;
   }
   const GlyphSet* glyphs = vga_glyphs(error);
@@ -46,7 +47,7 @@ bool picture_background_file(const std::string& path, const art::PictureOptions&
                              PictureBackground& out, std::string& error) {
   std::string bytes;
   if (!read_whole_file(path, bytes, error)) {
-    error = path + ": " + error;
+    error = shown_safely(path) + ": " + error;
     return false;
   }
   return picture_background(bytes, path, options, out, error);

@@ -10,6 +10,7 @@
 #include "deck/slide_check.h"
 #include "deck/slide_files.h"
 #include "deck/text_source.h"
+#include "text/shown_safely.h"
 
 namespace korvel::deck {
 namespace {
@@ -59,7 +60,7 @@ bool header_line(const Arguments& arguments, std::string& line, std::string& err
   if (window == nullptr) return true;
   std::string fields = window_fields(*window);
   if (fields.empty()) {
-    error = "--window " + *window + ": give TOP,LEFT,LINES,WIDTH as numbers";
+    error = "--window " + shown_safely(*window) + ": give TOP,LEFT,LINES,WIDTH as numbers";
     return false;
   }
   line = fields + ",7,0,0\n";
@@ -70,7 +71,8 @@ bool apply_options(const Arguments& arguments, std::string& bytes, std::string& 
   if (const std::string* colour = option_value(arguments, "--colour")) {
     int attribute = parse_colour(*colour);
     if (attribute < 0) {
-      error = "--colour " + *colour + ": give 0-255 or a colour name such as 'white on blue'";
+      error = "--colour " + shown_safely(*colour) +
+              ": give 0-255 or a colour name such as 'white on blue'";
       return false;
     }
     set_header_field(bytes, 5, attribute);
@@ -102,22 +104,24 @@ int text_command(int argc, char** argv) {
   const std::string& in = arguments.words[0];
   const std::string& out = arguments.words[1];
   if (!header_line(arguments, header, error)) return fail(error, 2);
-  if (!read_whole_file(in, source, error)) return fail(in + ": " + error, 1);
+  if (!read_whole_file(in, source, error)) return fail(shown_safely(in) + ": " + error, 1);
   if (!build_text_file(header + source, bytes, error)) {
     if (!header.empty() && error.starts_with("line ")) {
       // The header line the options gave is not the source's: count from the source.
       int line = std::stoi(error.substr(5));
       error = "line " + std::to_string(line - 1) + error.substr(error.find(':'));
     }
-    return fail(in + ": " + error, 1);
+    return fail(shown_safely(in) + ": " + error, 1);
   }
   SlideHeader parsed;
   if (!apply_options(arguments, bytes, error)) return fail(error, 2);
   if (!text_bytes_load(bytes, parsed))
-    return fail(in + ": its first line is not a header of seven comma-separated numbers", 1);
-  if (!write_whole_file(out, bytes, error, {in})) return fail(out + ": " + error, 1);
-  std::printf("wrote %s: window of %d lines x %d columns at row %d, column %d\n", out.c_str(),
-              parsed.page_lines, parsed.line_width, parsed.top_row, parsed.left_column);
+    return fail(
+        shown_safely(in) + ": its first line is not a header of seven comma-separated numbers", 1);
+  if (!write_whole_file(out, bytes, error, {in})) return fail(shown_safely(out) + ": " + error, 1);
+  std::printf("wrote %s: window of %d lines x %d columns at row %d, column %d\n",
+              shown_safely(out).c_str(), parsed.page_lines, parsed.line_width, parsed.top_row,
+              parsed.left_column);
   return report_check(out, bytes);
 }
 

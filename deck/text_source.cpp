@@ -7,6 +7,7 @@
 #include "art/text_codes.h"
 #include "art/writers.h"
 #include "screen/cp437.h"
+#include "text/shown_safely.h"
 #include "text/utf8.h"
 
 namespace korvel::deck {
@@ -123,12 +124,17 @@ bool expand_character(std::string_view rest, std::size_t& taken, char& byte, std
   }
   int pc = cp437_from_unicode(code);
   if (pc < 0) {
-    error = "'" + std::string(rest.substr(0, taken)) + "' has no code page 437 form";
+    error = "'" + shown_safely(rest.substr(0, taken)) + "' has no code page 437 form";
+    return false;
+  }
+  // The bytes themselves would end or cut the line, or the file.
+  if (code < 0x80 && breaks_the_line(static_cast<char>(pc))) {
+    error = "holds the control byte itself, which " + control_glyph_reason(pc);
     return false;
   }
   // The glyphs of the control bytes would be read back as tab, escape or line end.
   if (code >= 0x80 && (breaks_the_line(static_cast<char>(pc)) || pc == 0x09 || pc == 0x1B)) {
-    error = "'" + std::string(rest.substr(0, taken)) + "' " + control_glyph_reason(pc);
+    error = "'" + shown_safely(rest.substr(0, taken)) + "' " + control_glyph_reason(pc);
     return false;
   }
   byte = static_cast<char>(pc);

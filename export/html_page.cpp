@@ -29,19 +29,27 @@ constexpr const char* screen_css =
     "@media (prefers-reduced-motion:reduce){.k{animation:none}}\n";
 
 constexpr const char* page_style =
+    "main{width:640px;height:400px;overflow:hidden}\n"
     "nav{position:fixed;left:656px;top:16px;width:260px;font:14px sans-serif}\n"
     "nav button{margin:0 4px 8px 0}\nnav p{margin:8px 0}\n";
 
-// Steps by whole screens: each sits at a multiple of 400 pixels.
+// One slide at a time in a 640 x 400 frame: the strip of slides moves by
+// whole screens, without scrolling the page, so that every way of taking a
+// picture of it sees the slide. The slide shown is always the one the
+// address's #N names: drawn at once as the page is read, again whenever the
+// address changes (a link, Back, Forward) and when the page has loaded; the
+// keys and buttons change the address.
 constexpr const char* page_script =
     "const n=document.querySelectorAll('.s').length;let at=0;\n"
-    "function go(i){at=Math.max(0,Math.min(n-1,i));"
-    "document.getElementById('s'+(at+1)).scrollIntoView();"
+    "function show(){at=Math.max(0,Math.min(n-1,(parseInt(location.hash.slice(1))||1)-1));"
+    "document.getElementById('t').style.transform='translateY('+(-400*at)+'px)';"
     "document.getElementById('at').textContent=(at+1)+' / '+n;}\n"
+    "function go(i){const h='#'+(Math.max(0,Math.min(n-1,i))+1);"
+    "if(location.hash===h)show();else location.hash=h;}\n"
     "const steps={ArrowRight:1,ArrowDown:1,PageDown:1,' ':1,ArrowLeft:-1,ArrowUp:-1,PageUp:-1};\n"
     "addEventListener('keydown',e=>{if(e.key in steps){go(at+steps[e.key]);e.preventDefault();}"
     "else if(e.key==='Home')go(0);else if(e.key==='End')go(n-1);});\n"
-    "addEventListener('load',()=>go((parseInt(location.hash.slice(1))||1)-1));\n";
+    "addEventListener('hashchange',show);addEventListener('load',show);show();\n";
 
 std::string hex_colour(int colour) {
   const Rgb rgb = pc_colour_rgb(colour);
@@ -125,12 +133,12 @@ std::string html_page(const std::string& title, const std::vector<NamedScreen>& 
     out += c == '<' ? std::string("&lt;") : c == '&' ? "&amp;" : std::string(1, c);
   out += "</title>\n<!-- " + std::string(font_note) + " -->\n<style>\n";
   out += screen_style("data:font/ttf;base64," + base64(font_bytes)) + page_style +
-         "</style></head><body>\n";
+         "</style></head><body>\n<main><div id=\"t\">\n";
   for (std::size_t i = 0; i < screens.size(); ++i) {
     append_screen(out, screens[i], static_cast<int>(i) + 1);
   }
   out +=
-      "<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
+      "</div></main>\n<nav><button onclick=\"go(at-1)\">&larr; Back</button>"
       "<button onclick=\"go(at+1)\">Next &rarr;</button><span id=\"at\"></span>\n<p>";
   out += std::string(font_note) + "</p></nav>\n<script>\n" + page_script + "</script>\n";
   return out + "</body></html>\n";

@@ -15,6 +15,7 @@
 #include "export/asciicast.h"
 #include "export/slide_label.h"
 #include "platform/host.h"
+#include "text/shown_safely.h"
 
 namespace korvel {
 
@@ -50,7 +51,7 @@ void end_recording(const std::string& why) {
   if (!rec.ended.empty()) return;
   char at[32];
   std::snprintf(at, sizeof at, "%.1f", static_cast<double>(since_start()) / 1e6);
-  rec.ended = rec.path + ": " + why + "; the recording stops at " + at + " s";
+  rec.ended = shown_safely(rec.path) + ": " + why + "; the recording stops at " + at + " s";
 }
 
 // Hands the reader what it takes now, without waiting.
@@ -142,7 +143,7 @@ bool open_path(const std::string& path, std::string& error) {
   struct stat old {};
   const bool exists = lstat(path.c_str(), &old) == 0;
   if (exists && S_ISLNK(old.st_mode)) {
-    error = path + ": is a symbolic link: a recording is never written through one";
+    error = shown_safely(path) + ": is a symbolic link: a recording is never written through one";
     return false;
   }
   if (exists && !S_ISREG(old.st_mode)) {
@@ -155,7 +156,7 @@ bool open_path(const std::string& path, std::string& error) {
     if (exists) {
       rec.set_aside = set_aside_name(path);
       if (rename(path.c_str(), rec.set_aside.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
+        error = shown_safely(path) + ": " + std::strerror(errno);
         rec.set_aside.clear();
         return false;
       }
@@ -170,7 +171,7 @@ bool open_path(const std::string& path, std::string& error) {
       errno = saved;
     }
   }
-  if (rec.fd < 0) error = path + ": " + std::strerror(errno);
+  if (rec.fd < 0) error = shown_safely(path) + ": " + std::strerror(errno);
   rec.own_fd = rec.fd >= 0;
   return rec.fd >= 0;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/checks.h"
-#include "platform/terminal/codec/input_decoder.h"
+#include "terminal_codec/input_decoder.h"
 
 using namespace korvel;
 using korvel::fuzz::check;

@@ -16,6 +16,7 @@
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
+#include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
 using namespace korvel;

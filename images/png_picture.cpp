@@ -28,6 +28,16 @@ bool decode_png_picture(std::string_view bytes, DecodedPicture& out, std::string
     error = refusal;
     return false;
   }
+  // Deflate shrinks by at most about 1032 to 1: a file far smaller than a
+  // picture of its size at one bit a pixel is damaged (or made to take a
+  // reader's memory), and is refused before the pixels are laid out.
+  const double least_bytes = static_cast<double>(png.width) * png.height / 8 / 1100;
+  if (static_cast<double>(bytes.size()) < least_bytes) {
+    png_image_free(&png);
+    error = "it says it is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+            " pixels, more than its " + std::to_string(bytes.size()) + " bytes can hold (damaged?)";
+    return false;
+  }
   png.format = PNG_FORMAT_RGB;
   art::Picture& picture = out.picture;
   picture.width = out.file_width, picture.height = out.file_height;

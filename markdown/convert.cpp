@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "art/import.h"
+#include "markdown/figlet.h"
 #include "platform/pc.h"
 #include "slides/background.h"
 #include "text/shown_safely.h"
@@ -89,9 +91,53 @@ struct SlideBuild {
   Screen art{};
   bool art_ice = false;
   bool skip = false;
+  std::string picture_path, picture_name;  // a picture for the background
+  std::string picture_label;
+  int picture_line = 0;
   bool only_pictures = true;
   std::vector<Picture> pictures;
 };
+
+// The folder as the start of a path within it.
+std::string in_folder(const std::string& folder) {
+  return folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+}
+
+// PNG and JPEG, by the name's ending (any case).
+bool names_a_picture(const std::string& file) {
+  std::string lower;
+  for (char c : file) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* ending : {".png", ".jpg", ".jpeg"}) {
+    if (lower.size() > std::strlen(ending) && lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// A picture the deck may name: a file below its folder, not an address.
+bool local_picture(const std::string& source) {
+  return !source.empty() && source[0] != '/' && source.find("..") == std::string::npos &&
+         source.find("://") == std::string::npos && !source.starts_with("data:");
+}
+
+// A line's bytes within the show's read: in one colour when its colours do
+// not fit, cut when even that does not (the layout never makes such lines;
+// this keeps the promise whatever comes).
+std::string fitted_line(Line line, Ink plain) {
+  std::string bytes = encode_line(line, plain);
+  if (static_cast<int>(bytes.size()) <= line_byte_limit) return bytes;
+  for (Cell& cell : line) cell.ink = line.front().ink;
+  while (static_cast<int>((bytes = encode_line(line, plain)).size()) > line_byte_limit)
+    line.pop_back();
+  return bytes;
+}
+
+// A count written in a command: -1 when it is not digits, held to 1000.
+int small_number(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  int n = 0;
+  for (char c : text) n = std::min(1000, n * 10 + (c - '0'));
+  return n;
+}
 
 struct Converter {
   const ConvertOptions& options;
@@ -217,7 +263,8 @@ struct Converter {
     add_note(s, std::string(body));
   }
 
-  void add_note(SlideBuild& s, const std::string& note) {
+  void add_note(SlideBuild& s, std::string note) {
+    while (!note.empty() && (note.back() == '\n' || note.back() == ' ')) note.pop_back();
     if (note.empty()) return;
     if (!s.notes.empty()) s.notes += "\n\n";
     s.notes += note;
@@ -229,16 +276,15 @@ struct Converter {
     } else if (name == "column_layout") {
       merge_columns(s);
       std::vector<int> weights;
-      std::string digits;
-      for (char c : value) {
+      int weight = -1;
+      for (char c : std::string(value) + " ") {
         if (std::isdigit(static_cast<unsigned char>(c))) {
-          digits += c;
-        } else if (!digits.empty()) {
-          weights.push_back(std::min(100, std::stoi(digits)));
-          digits.clear();
+          weight = std::min(100, std::max(weight, 0) * 10 + (c - '0'));
+        } else if (weight >= 0) {
+          weights.push_back(weight);
+          weight = -1;
         }
       }
-      if (!digits.empty()) weights.push_back(std::min(100, std::stoi(digits)));
       weights.erase(std::remove(weights.begin(), weights.end(), 0), weights.end());
       if (weights.size() < 2 || weights.size() > 4) {
         warn(line, "column_layout " + std::string(value) +
@@ -257,7 +303,7 @@ struct Converter {
       s.columns.resize(weights.size());
       s.active = 0;
     } else if (name == "column") {
-      int index = value.empty() ? -1 : std::atoi(std::string(value).c_str());
+      int index = small_number(value);
       if (s.columns.empty() || index < 0 || index >= static_cast<int>(s.columns.size())) {
         warn(line, "column " + std::string(value) +
                        " is not a column of the layout: its text goes on below");
@@ -272,7 +318,7 @@ struct Converter {
       while (s.main.size() % static_cast<std::size_t>(s.window.lines) < middle)
         s.main.push_back({});
     } else if (name == "new_line" || name == "new_lines") {
-      int count = name == "new_line" ? 1 : std::clamp(std::atoi(std::string(value).c_str()), 0, 50);
+      int count = name == "new_line" ? 1 : std::clamp(small_number(value), 0, 50);
       for (int k = 0; k < count; ++k) flow(s).push_back({});
     } else if (name == "alignment") {
       if (value == "left" || value == "center" || value == "centre" || value == "right") {
@@ -292,7 +338,14 @@ struct Converter {
       error(line, "background " + file + ": give a file in the deck's folder or below it");
       return;
     }
-    std::string path = options.source_folder + "/" + file;
+    std::string path = in_folder(options.source_folder) + file;
+    out.inputs.push_back(path);
+    if (names_a_picture(file)) {
+      s.picture_path = path;
+      s.picture_name = file;
+      s.picture_line = line;
+      return;
+    }
     std::vector<std::uint8_t> bytes;
     FileStatus status = read_file(path.c_str(), 64u << 20, -1, bytes);
     if (status != FileStatus::ok) {
@@ -360,7 +413,7 @@ struct Converter {
                         std::to_string(w.top) + "," + std::to_string(w.left) + "," +
                         std::to_string(s.theme->text_attr) +
                         (s.has_art && !s.art_ice ? ",0,0\r\n" : ",1,0\r\n");
-    for (const Line& l : lines) bytes += encode_line(l, window_ink(*s.theme)) + "\r\n";
+    for (const Line& l : lines) bytes += fitted_line(l, window_ink(*s.theme)) + "\r\n";
     return bytes;
   }
 
@@ -379,13 +432,18 @@ struct Converter {
     const int number = out.slides + 1;
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d", number);
-    std::string stem = prefix + (title_slide ? std::string("TITLE") : name_part(s.title));
+    std::string stem =
+        prefix + (title_slide ? std::string("TITLE")
+                              : name_part(s.title.empty() ? s.picture_label : s.title));
     Screen screen =
         s.has_art ? s.art : theme_background(*s.theme, s.title, title_slide, fonts, out.warnings);
     std::string background(std::begin(bsave_header), std::end(bsave_header));
     background.append(reinterpret_cast<const char*>(screen.cells.data()), screen.cells.size());
     out.files.push_back({stem + ".DEB", background});
     out.files.push_back({stem + ".DET", text_file(s, lines, first_line)});
+    if (!s.picture_path.empty())
+      out.pictures.push_back({out.files.size() - 2, out.files.size() - 1, s.picture_path,
+                              s.picture_name, s.picture_line});
     if (!s.notes.empty()) out.files.push_back({stem + ".NOTES", s.notes + "\n"});
     ++out.slides;
   }
@@ -397,15 +455,15 @@ struct Converter {
     s.title = to_cp437(front.title, front.line, t);
     std::vector<Line> lines;
     const int w = s.window.width;
-    auto add = [&](const std::string& utf8, Ink ink) {
+    auto add = [&](const std::string& utf8, int line, Ink ink) {
       if (utf8.empty()) return;
       if (!lines.empty()) lines.push_back({});
-      for (Line& l : centred_lines(to_cp437(utf8, front.line, t), w, ink)) lines.push_back(l);
+      for (Line& l : centred_lines(to_cp437(utf8, line, t), w, ink)) lines.push_back(l);
     };
-    add(front.title, s.theme->heading[0]);
-    add(front.sub_title, s.theme->emphasis);
-    add(front.author, s.theme->strong);
-    add(front.date, s.theme->text);
+    add(front.title, front.line, s.theme->heading[0]);
+    add(front.sub_title, front.sub_title_line, s.theme->emphasis);
+    add(front.author, front.author_line, s.theme->strong);
+    add(front.date, front.date_line, s.theme->text);
     write_slide(s, lines, true, front.line);
   }
 
@@ -427,12 +485,44 @@ struct Converter {
     }
     merge_columns(s);
     if (s.skip) return;
-    for (const Picture& p : s.pictures) {
-      warn(p.line, "the picture " + p.source +
-                       " is shown as its description: korvel-deck imports art files, not pictures, "
-                       "so far (<!-- korvel: background FILE --> takes art)");
+    // A picture on a slide of its own is the slide's background, with its
+    // description as a caption at the foot.
+    if (s.only_pictures && s.pictures.size() == 1 && s.headings.empty() && !s.has_art &&
+        s.picture_path.empty() && s.active < 0 && !s.pictures[0].background &&
+        local_picture(s.pictures[0].source)) {
+      const Picture& p = s.pictures[0];
+      s.picture_path = in_folder(options.source_folder) + p.source;
+      out.inputs.push_back(s.picture_path);
+      s.picture_name = p.source;
+      s.picture_line = p.line;
+      std::string caption = p.label;
+      s.picture_label = caption;
+      if (caption.size() > 70) caption = caption.substr(0, 67) + "...";
+      const int width = std::max(1, static_cast<int>(caption.size()) + 2);
+      s.window = {23, 1 + (80 - width) / 2, 2, width};
+      s.main = {make_line(" " + caption, s.theme->address)};
+      write_slide(s, s.main, false, source.line);
+      return;
     }
-    if (s.main.empty() && s.notes.empty() && !s.has_art) return;
+    for (const Picture& p : s.pictures) {
+      if (p.background) {
+        if (!s.has_art && s.picture_path.empty() && local_picture(p.source)) {
+          s.picture_path = in_folder(options.source_folder) + p.source;
+          s.picture_name = p.source;
+          s.picture_line = p.line;
+          out.inputs.push_back(s.picture_path);
+        } else {
+          warn(p.line, "the background picture " + p.source +
+                           " is left out: the slide has one already, or it is not a file in the "
+                           "deck's folder");
+        }
+        continue;
+      }
+      warn(p.line, "the picture " + p.source +
+                       " is shown as its description: only a picture on a slide of its own, or "
+                       "one named by <!-- korvel: background FILE -->, becomes a background");
+    }
+    if (s.main.empty() && s.notes.empty() && !s.has_art && s.picture_path.empty()) return;
     write_slide(s, s.main, false, source.line);
   }
 };
@@ -478,8 +568,17 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
     return false;
   }
   conversion.style = deck.style;
-  if (deck.has_front && !deck.front.title.empty()) c.title_slide(deck.front);
+  if (deck.has_front && !deck.front.title.empty()) {
+    c.title_slide(deck.front);
+  } else if (deck.has_front &&
+             !(deck.front.author + deck.front.date + deck.front.sub_title).empty()) {
+    c.warn(1,
+           "the front matter's sub_title, author and date stand on a title slide, which needs a "
+           "title: they are left out");
+  }
   for (const SlideSource& slide : deck.slides) c.slide(slide);
+  for (const auto& font : c.fonts.loaded)
+    conversion.inputs.push_back(figlet_folder() + "/" + font.first);
   if (conversion.slides == 0) c.error(0, "the deck holds no slide");
   if (conversion.slides > show_list_limit)
     c.warn(0, "the deck has " + std::to_string(conversion.slides) +

@@ -28,10 +28,25 @@ struct OutputFile {
   std::string bytes;
 };
 
+// A picture (PNG, JPEG) that is to become a slide's background: the
+// converter leaves the theme's background in place and the caller, who can
+// read pictures, puts the picture's cells there.
+struct PictureRequest {
+  std::size_t background = 0;  // the index of the slide's .DEB among the files
+  std::size_t text = 0;        // and of its .DET, whose field 6 follows the picture
+  std::string path;            // to read
+  std::string name;            // as the deck wrote it
+  int line = 0;
+};
+
 struct Conversion {
   std::vector<OutputFile> files;
   std::vector<Warning> warnings;  // what was left out or changed, by line
   std::vector<Warning> errors;    // what keeps the deck from being written
+  std::vector<PictureRequest> pictures;
+  // Every other file the slides were made from (fonts tried, art and pictures
+  // named), so that a copy of the slides can tell when it is out of date.
+  std::vector<std::string> inputs;
   int slides = 0;
   BreakStyle style = BreakStyle::single;
 };

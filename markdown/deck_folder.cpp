@@ -1,6 +1,5 @@
 #include "markdown/deck_folder.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <sstream>
 
 #include "platform/pc.h"
-#include "text/shown_safely.h"
 
 namespace korvel::markdown {
 namespace {
@@ -29,20 +27,6 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
     return false;
   }
   return true;
-}
-
-bool ends_with_nocase(const std::string& text, const char* ending) {
-  std::size_t n = std::strlen(ending);
-  return text.size() > n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
-}
-
-// FNV-1a, 64 bits: a key for the cache, not a defence against anyone.
-std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes) {
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
 }
 
 }  // namespace
@@ -67,98 +51,6 @@ bool write_deck_folder(const std::string& folder, const Conversion& conversion,
     manifest += file.name + "\n";
   }
   return write_file(folder + "/" + manifest_name, manifest, error);
-}
-
-bool is_markdown_file(const std::string& pattern) {
-  return (ends_with_nocase(pattern, ".md") || ends_with_nocase(pattern, ".markdown")) &&
-         is_regular_file(pattern.c_str());
-}
-
-std::string cache_root() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/korvel";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/korvel";
-  return "";
-}
-
-bool convert_into_cache(const std::string& markdown_path, std::string& folder,
-                        std::vector<std::string>& messages, std::string& error) {
-  std::vector<std::uint8_t> read;
-  FileStatus status = read_file(markdown_path.c_str(), 64u << 20, -1, read, true);
-  if (status != FileStatus::ok) {
-    error = shown_safely(markdown_path, shown_path_limit) + ": " + file_status_text(status);
-    return false;
-  }
-  std::string source(read.begin(), read.end());
-  std::error_code failed;
-  std::string source_folder = fs::absolute(fs::path(markdown_path).parent_path().empty()
-                                               ? fs::path(".")
-                                               : fs::path(markdown_path).parent_path(),
-                                           failed)
-                                  .lexically_normal()
-                                  .string();
-  std::string root = cache_root();
-  if (root.empty()) {
-    error = "neither XDG_CACHE_HOME nor HOME names a folder for the converted slides";
-    return false;
-  }
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  hash = fnv1a(hash, std::string(converter_version) + '\0' + source_folder + '\0');
-  hash = fnv1a(hash, source);
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-  folder = root + "/" + key;
-  if (is_regular_file((folder + "/" + manifest_name).c_str())) return true;
-
-  ConvertOptions options;
-  options.source_folder = source_folder;
-  Conversion conversion;
-  bool ok = convert_markdown(source, options, conversion);
-  for (const Warning& w : conversion.warnings)
-    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), w, false));
-  for (const Warning& e : conversion.errors)
-    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), e, true));
-  if (!ok) {
-    error =
-        shown_safely(markdown_path, shown_path_limit) + " cannot be played: the source has errors";
-    return false;
-  }
-  // Written beside, then put in place whole: a show started at the same time
-  // never sees half a deck.
-  fs::create_directories(root, failed);
-  ::chmod(root.c_str(), 0700);
-  std::string scratch = folder + ".part" + std::to_string(::getpid());
-  fs::remove_all(scratch, failed);
-  if (!write_deck_folder(scratch, conversion, error)) {
-    fs::remove_all(scratch, failed);
-    return false;
-  }
-  fs::rename(scratch, folder, failed);
-  if (failed) {
-    fs::remove_all(scratch, failed);
-    if (!is_regular_file((folder + "/" + manifest_name).c_str())) {
-      error = folder + ": " + failed.message();
-      return false;
-    }
-  }
-  return true;
-}
-
-bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program) {
-  for (std::string& pattern : patterns) {
-    if (!is_markdown_file(pattern)) continue;
-    std::string folder, error;
-    std::vector<std::string> messages;
-    bool ok = convert_into_cache(pattern, folder, messages, error);
-    for (const std::string& m : messages) std::fprintf(stderr, "%s: %s\n", program, m.c_str());
-    if (!ok) {
-      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-      return false;
-    }
-    pattern = folder + "/*.DEB";
-  }
-  return true;
 }
 
 }  // namespace korvel::markdown

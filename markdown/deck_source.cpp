@@ -134,11 +134,11 @@ bool read_front_matter(std::string_view yaml, int first_line, FrontMatter& front
     if (key == "title") {
       front.title = value, front.line = key_line;
     } else if (key == "sub_title" || key == "subtitle") {
-      front.sub_title = value;
+      front.sub_title = value, front.sub_title_line = key_line;
     } else if (key == "author" || key == "authors") {
-      front.author = value;
+      front.author = value, front.author_line = key_line;
     } else if (key == "date") {
-      front.date = value;
+      front.date = value, front.date_line = key_line;
     } else {
       warnings.push_back({key_line, "the front matter's '" + key + "' is not used here"});
     }
@@ -221,12 +221,13 @@ bool read_deck_source(std::string_view text, DeckSource& deck, std::vector<Warni
   } else if (!lines.empty() && lines[0].starts_with("%")) {
     // pandoc's title block.
     std::string* fields[] = {&deck.front.title, &deck.front.author, &deck.front.date};
-    for (std::string* field : fields) {
+    int* field_lines[] = {&deck.front.line, &deck.front.author_line, &deck.front.date_line};
+    for (int k = 0; k < 3; ++k) {
       if (body >= lines.size() || !lines[body].starts_with("%")) break;
-      *field = std::string(trim(lines[body].substr(1)));
+      *fields[k] = std::string(trim(lines[body].substr(1)));
+      *field_lines[k] = static_cast<int>(body) + 1;
       ++body;
     }
-    deck.front.line = 1;
     deck.has_front = true;
   }
 

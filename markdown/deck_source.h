@@ -15,7 +15,8 @@ namespace korvel::markdown {
 // a pandoc title block ("% Title", "% Author", "% Date").
 struct FrontMatter {
   std::string title, sub_title, author, date;  // UTF-8
-  int line = 0;                                // where the title stands
+  int line = 0;  // where the title stands, and the other fields
+  int sub_title_line = 0, author_line = 0, date_line = 0;
 };
 
 // A piece of a slide: markdown text, or an HTML comment that stood on lines

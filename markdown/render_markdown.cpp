@@ -39,6 +39,8 @@ struct Renderer {
            Transliterator& tr, Layout& layout)
       : source(markdown), first_line(first), width(w), theme(th), options(o), t(tr), out(layout) {}
 
+  std::vector<MD_BLOCKTYPE> open_blocks;
+  std::vector<MD_SPANTYPE> open_spans;
   std::vector<Container> containers;
   std::vector<Ink> inks;  // the span colours in force, innermost last
   Line inline_cells;      // the text of the leaf block being read
@@ -87,6 +89,13 @@ struct Renderer {
       append(prefix, c.first_used ? c.rest : c.first);
       c.first_used = true;
     }
+    return prefix;
+  }
+
+  // The prefix the next line will have, without taking it.
+  Line take_prefix_preview() const {
+    Line prefix;
+    for (const Container& c : containers) append(prefix, c.first_used ? c.rest : c.first);
     return prefix;
   }
 
@@ -139,13 +148,22 @@ struct Renderer {
 
   Ink heading_ink(int level) const { return theme.heading[std::min(level, 3) - 1]; }
 
+  // Deep nesting stops indenting once the prefixes would take half the
+  // window: the text keeps its room, and no line grows past the window.
+  void push_container(Container c) {
+    const int used = prefix_width();
+    if (used + static_cast<int>(c.rest.size()) > width / 2) c.rest.clear();
+    if (used + static_cast<int>(c.first.size()) > width / 2) c.first.clear();
+    containers.push_back(c);
+  }
+
   // --- blocks ------------------------------------------------------------
   void enter_block(MD_BLOCKTYPE type, void* detail) {
     if (type != MD_BLOCK_DOC && !in_table && !inline_cells.empty()) flush_inline();
     switch (type) {
       case MD_BLOCK_QUOTE:
         start_block();
-        containers.push_back(
+        push_container(
             {Container::quote, make_line("\xB3 ", theme.quote), make_line("\xB3 ", theme.quote)});
         inks.push_back(theme.quote);
         break;
@@ -185,7 +203,7 @@ struct Renderer {
         }
         Line first = make_line(mark + " ", theme.bullet);
         if (d->is_task) append(first, d->task_mark == ' ' ? "[ ] " : "[\xFB] ", theme.bullet);
-        containers.push_back(
+        push_container(
             {Container::item, first, make_line(std::string(first.size(), ' '), theme.text)});
         gap_wanted = false;
         break;
@@ -331,7 +349,21 @@ struct Renderer {
     const int room = std::max(8, width - prefix_width());
     const int number_width =
         numbered ? static_cast<int>(std::to_string(rows.size()).size()) + 1 : 0;
-    const int text_room = room - number_width - 2;
+    int text_room = room - number_width - 2;
+    // The colours' escapes count against the 79 bytes of a line too.
+    for (;;) {
+      Line sample;
+      if (numbered)
+        append(sample, std::string(static_cast<std::size_t>(number_width), '9'), theme.border);
+      append(sample, std::string(static_cast<std::size_t>(std::max(1, text_room) + 2), 'x'),
+             theme.code_block);
+      Line full = take_prefix_preview();
+      append(full, sample);
+      if (text_room <= 8 ||
+          static_cast<int>(encode_line(full, window_ink(theme)).size()) <= line_byte_limit)
+        break;
+      --text_room;
+    }
     std::size_t widest = 0;
     std::vector<std::string> converted;
     for (const std::string& row : rows) {
@@ -386,6 +418,21 @@ struct Renderer {
       auto widest = std::max_element(widths.begin(), widths.end());
       if (*widest <= 3) break;
       --*widest;
+    }
+    if (total() > room) {
+      // More columns than the window has room for: each row a wrapped line
+      // of its cells, split by bars.
+      for (const auto& row : table) {
+        Line cells;
+        for (std::size_t c = 0; c < columns; ++c) {
+          if (c > 0) append(cells, " \xB3 ", theme.border);
+          append(cells, trimmed(row[c].cells));
+        }
+        for (const Line& l : wrap_cells(cells, room, room, take_prefix_preview(),
+                                        take_prefix_preview(), window_ink(theme)))
+          emit(l);
+      }
+      return;
     }
     auto rule = [&](std::uint8_t left, std::uint8_t middle, std::uint8_t right) {
       std::string s(1, static_cast<char>(left));
@@ -457,7 +504,7 @@ struct Renderer {
       case MD_SPAN_IMG: {
         auto* d = static_cast<MD_SPAN_IMG_DETAIL*>(detail);
         std::string src(d->src.text != nullptr ? d->src.text : "", d->src.size);
-        out.pictures.push_back({src, line});
+        out.pictures.push_back({src, "", line});
         in_image = true;
         image_alt.clear();
         break;
@@ -499,6 +546,12 @@ struct Renderer {
         in_image = false;
         Picture& picture = out.pictures.back();
         std::string label = image_alt.empty() ? to_cp437(picture.source, line, t) : image_alt;
+        picture.label = label;
+        // marp's ![bg](...) is the slide's background, not a picture in the text.
+        if (label == "bg" || label.starts_with("bg ")) {
+          picture.background = true;
+          break;
+        }
         append(inline_cells, "[picture: " + label + "]", theme.address);
         break;
       }
@@ -584,20 +637,38 @@ struct Renderer {
   }
 };
 
+// md4c can, on some broken input, leave a block or span it never entered:
+// only what is open is closed, so the renderer's stacks always match.
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_block(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_blocks.push_back(type);
+  r->enter_block(type, detail);
   return 0;
 }
 int on_leave_block(MD_BLOCKTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_block(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_blocks.empty() || r->open_blocks.back() != type) return 0;
+  r->open_blocks.pop_back();
+  // Spans end with their block, whatever md4c said.
+  while (!r->open_spans.empty()) {
+    MD_SPANTYPE span = r->open_spans.back();
+    r->open_spans.pop_back();
+    r->leave_span(span);
+  }
+  r->leave_block(type);
   return 0;
 }
 int on_enter_span(MD_SPANTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_span(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_spans.push_back(type);
+  r->enter_span(type, detail);
   return 0;
 }
 int on_leave_span(MD_SPANTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_span(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_spans.empty() || r->open_spans.back() != type) return 0;
+  r->open_spans.pop_back();
+  r->leave_span(type);
   return 0;
 }
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {

@@ -21,7 +21,9 @@ struct LayoutOptions {
 
 struct Picture {
   std::string source;  // as written in the markdown
+  std::string label;   // its description (code page 437), else its name
   int line = 0;
+  bool background = false;  // marp's "bg": meant as the slide's background
 };
 
 struct Layout {

@@ -118,7 +118,7 @@ void paint_green(Screen& s, bool title_slide) {
 
 void paint_sunset(Screen& s, bool title_slide) {
   // The sky in half blocks from violet through red to gold, over a dark sea.
-  static constexpr int sky[] = {1, 5, 5, 13, 4, 12, 12, 6, 14, 14, 15, 14};
+  static constexpr int sky[] = {1, 5, 5, 13, 4, 4, 12, 12, 6, 6, 6, 6};
   for (int r = 1; r <= 12; ++r) {
     int upper = sky[(r - 1)], lower = sky[std::min(r, 11)];
     std::uint8_t attr = static_cast<std::uint8_t>(upper | (lower & 7) << 4 | (lower & 8) << 4);
@@ -136,7 +136,6 @@ void paint_sunset(Screen& s, bool title_slide) {
     for (int c = 40 - half; c <= 40 + half; ++c) put(s, c, r, 0xDB, 0x0E);
   }
   Box b = box_of(title_slide ? title_slide_window() : content_window());
-  shadow(s, b.left, b.top, b.right, b.bottom);
   panel(s, b.left, b.top, b.right, b.bottom, true, 0x0C, 0x07);
 }
 

@@ -1,10 +1,12 @@
-// The KeyCode of every key the machine knows, in one place for the input
-// decoder, the script reader, the viewer's command table and the tests.
+// The KeyCode of every key the machine knows, and the names of the keys
+// that are not characters, in one place for the input decoder, the script
+// reader, the console's protocol, the viewer's command table and the tests.
 // Characters are their own code; extended keys are their scan code shifted
 // left by 8, and read as 0 followed by that scan code.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/pc.h"
 
@@ -50,5 +52,36 @@ inline constexpr KeyCode insert = extended(0x52);
 inline constexpr KeyCode del = extended(0x53);
 inline constexpr KeyCode f11 = extended(0x85);
 inline constexpr KeyCode f12 = extended(0x86);
+
+// The names the scripts and the console's lines give the keys.
+struct KeyName {
+  const char* name;
+  KeyCode code;
+};
+inline constexpr KeyName names[] = {
+    {"Esc", escape},     {"Enter", enter},   {"Tab", tab},    {"Backspace", backspace},
+    {"Space", space},    {"F1", f1},         {"F2", f2},      {"F3", f3},
+    {"F4", f4},          {"F5", f5},         {"F6", f6},      {"F7", f7},
+    {"F8", f8},          {"F9", f9},         {"F10", f10},    {"F11", f11},
+    {"F12", f12},        {"Home", home},     {"Up", up},      {"PgUp", page_up},
+    {"Left", left},      {"Right", right},   {"End", end},    {"Down", down},
+    {"PgDn", page_down}, {"Insert", insert}, {"Delete", del},
+};
+
+// The name of a key, or nullptr for a code without one (a character).
+constexpr const char* name_of(KeyCode code) {
+  for (const KeyName& key : names) {
+    if (key.code == code) return key.name;
+  }
+  return nullptr;
+}
+
+// The code of a name exactly as names spells it; none for another word.
+constexpr KeyCode named(std::string_view name) {
+  for (const KeyName& key : names) {
+    if (name == key.name) return key.code;
+  }
+  return none;
+}
 
 }  // namespace korvel::keys

@@ -84,6 +84,12 @@ void keyboard_push_key(KeyCode code) {
   keyboard_append(static_cast<std::uint8_t>(code >> 8));
 }
 
+bool keyboard_push_shared_key(KeyCode code) {
+  if (code == 0 || state.keyboard.count > 2) return false;
+  keyboard_push_key(code);
+  return true;
+}
+
 void mouse_add_motion(int dx, int dy) {
   MouseState& m = state.mouse;
   m.motion_x = add_motion(m.motion_x, dx);

@@ -88,6 +88,10 @@ void reset_pc_state();
 // Used by the hosts to feed the machine.
 void keyboard_push(std::uint8_t byte);
 void keyboard_push_key(KeyCode code);  // a character, or 0 and its scan code
+// A key from a second source (the presenter console): it goes in only while
+// at most one key waits, so that it can never crowd out the keyboard's own,
+// however fast it comes. False when it was dropped.
+bool keyboard_push_shared_key(KeyCode code);
 void mouse_add_motion(int dx, int dy);
 void mouse_add_press(int button);
 

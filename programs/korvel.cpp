@@ -5,8 +5,8 @@
 
 #include "broadcast/publisher.h"
 #include "console/console_link.h"
+#include "deck/markdown_play.h"
 #include "export/live_recorder.h"
-#include "markdown/deck_folder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
 #include "programs/korvel_options.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, "korvel")) {
+  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel")) {
     return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {

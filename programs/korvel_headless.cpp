@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "markdown/deck_folder.h"
+#include "deck/markdown_play.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
@@ -14,6 +14,7 @@
 #include "programs/headless/script_file.h"
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
+#include "programs/headless/snapshots.h"
 #include "screen/cp437.h"
 #include "show/load_failure.h"
 #include "show/program.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::markdown::expand_markdown_patterns(options.show.patterns, program)) {
+  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, program)) {
     return korvel::exit_usage;
   }
   if (!korvel::check_export_options(options, error)) {

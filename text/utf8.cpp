@@ -37,4 +37,22 @@ void append_utf8(std::string& out, char32_t code) {
   out.append(bytes, encode_utf8(code, bytes));
 }
 
+bool utf8_likely(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return true;
+  int sequences = 0;
+  bool longer_than_a_pair = false;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Char c = decode_utf8(bytes.substr(at));
+    if (!c.valid) return false;
+    ++sequences;
+    longer_than_a_pair |= c.length > 2;
+    at += c.length;
+  }
+  return sequences > 1 || longer_than_a_pair;
+}
+
 }  // namespace korvel

@@ -42,4 +42,11 @@ constexpr std::size_t encode_utf8(char32_t code, char (&out)[4]) {
 
 void append_utf8(std::string& out, char32_t code);
 
+// Whether bytes that may be code page 437 are more likely UTF-8: they begin
+// with the byte order mark, or every byte above 0x7F belongs to a valid
+// sequence and there is more than one pair's worth of them (two sequences or
+// more, or one of three or four bytes). Code page 437 box drawing makes a
+// valid pair now and then (`─┐` is C4 BF); art in it rarely makes more.
+bool utf8_likely(std::string_view bytes);
+
 }  // namespace korvel

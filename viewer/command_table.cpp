@@ -1,7 +1,6 @@
 #include "viewer/command_table.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/key_codes.h"
 #include "render/page_view.h"
@@ -67,7 +66,7 @@ struct Command {
 };
 
 // F3 has nothing to do here: the loop toggles the lock before dispatching.
-constexpr std::array<Command, command_count> commands{{
+constexpr Command commands[] = {
     {keys::none, do_nothing},
     {keys::escape, end_show},
     {keys::star, reset_speed},
@@ -93,7 +92,7 @@ constexpr std::array<Command, command_count> commands{{
     {keys::end, last_page},
     {keys::down, line_ahead},
     {keys::page_down, page_ahead},
-}};
+};
 
 const Command* find_command(KeyCode code) {
   for (const Command& command : commands) {

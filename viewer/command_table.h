@@ -22,8 +22,6 @@ struct ViewerRun {
   KeyCode result = 0;          // non-zero: the run ends with this code
 };
 
-inline constexpr int command_count = 25;
-
 // Performs the command of run.key; a code without one shows the notice.
 void perform_command(ViewerRun& run);
 

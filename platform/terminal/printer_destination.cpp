@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/pc.h"
 #include "platform/terminal/child_process.h"
+#include "text/shown_safely.h"
 
 extern char** environ;
 
@@ -173,7 +174,8 @@ void host_printer_open(const char* dest) {
 std::string host_printer_trouble() {
   if (!printer.dropped) return "";
   if (printer.open_error != 0) {
-    return printer.destination + ": nothing printed: " + std::strerror(printer.open_error);
+    return shown_safely(printer.destination) +
+           ": nothing printed: " + std::strerror(printer.open_error);
   }
   return "F8: nothing printed: lp is not installed (--printer names a file or a command)";
 }

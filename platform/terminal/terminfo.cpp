@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include "text/shown_safely.h"
+
 namespace korvel {
 namespace {
 
@@ -35,7 +37,7 @@ TerminfoEntry read_terminfo(const char* term) {
 
 std::string terminal_refusal(const char* term, const TerminfoEntry& entry) {
   if (term == nullptr || term[0] == '\0') return "TERM: not set, so the terminal is unknown";
-  const std::string what = std::string("TERM=") + term;
+  const std::string what = "TERM=" + shown_safely(term);
   if (!entry.found) return what + ": not in the terminfo database";
   if (!entry.addressable) return what + ": the terminal cannot move the cursor";
   return "";

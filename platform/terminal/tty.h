@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/codec/input_decoder.h"
-#include "platform/terminal/codec/presenter.h"
 #include "platform/terminal/frame_schedule.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminfo.h"
+#include "terminal_codec/input_decoder.h"
+#include "terminal_codec/presenter.h"
 
 namespace korvel {
 

@@ -136,9 +136,19 @@ bool line_is_slow() {
 void note_answer() {
   TerminalHostState& h = terminal_host();
   const std::int64_t now = monotonic_now_us();
+  const bool first_answer = !h.answers_seen;
   h.answers_seen = true;
   line_answered(h.line, now);
   if (h.requests_out > 0) --h.requests_out;
+  if (h.requests_out > 0 && first_answer) {
+    // The first frame asked before the terminal was known to answer: now
+    // that it does, the frame is given the time its bytes need on a slow line.
+    std::size_t bytes = 0;
+    for (int k = 0; k < h.line.asking; ++k) bytes += h.line.asked[k].bytes;
+    h.answer_due_us =
+        std::max(h.answer_due_us,
+                 now + answer_base_us + answer_us_per_byte * static_cast<std::int64_t>(bytes));
+  }
   if (h.requests_out > 0) return;
   h.answer_due_us = -1;
   // A frame in pieces is judged whole, once its last piece is in: that

@@ -1,5 +1,5 @@
 // The virtual host: time moves only when the program waits, input arrives
-// from a schedule, snapshots record the screen at given virtual times.
+// from a schedule, and taps learn what the screen shows until when.
 #include "platform/virtual/virtual_host.h"
 
 #include <sys/stat.h>
@@ -28,20 +28,10 @@ struct VirtualEvent {
   int button;
 };
 
-struct DueSnapshot {
-  std::int64_t at_us;
-  std::string name;
-};
-
 struct VirtualState {
   std::int64_t start_of_day_us = 0;
   std::int64_t now_us = 0;
   std::vector<VirtualEvent> events;  // by time; equal times in scheduling order
-  std::vector<DueSnapshot> due;      // likewise
-  std::size_t due_next = 0;          // the first of due not taken yet
-  std::vector<VirtualSnapshot> snapshots;
-  void (*snapshot_sink)(const VirtualSnapshot&) = nullptr;  // takes them as they are taken
-  bool keep_sent = false;  // those sent on are also kept, for the images made after the run
   std::vector<VirtualTap> taps;
   std::int64_t stop_at_us = -1;
   int stop_status = 0;
@@ -63,31 +53,18 @@ void insert_by_time(std::vector<T>& list, T item) {
 
 void schedule(VirtualEvent event) { insert_by_time(machine.events, event); }
 
-// Sent on, a snapshot is not kept unless asked: a script of any number of
-// them runs in the memory of one.
-void keep_snapshot(VirtualSnapshot& shot) {
-  if (machine.snapshot_sink != nullptr) machine.snapshot_sink(shot);
-  if (machine.snapshot_sink == nullptr || machine.keep_sent) {
-    machine.snapshots.push_back(std::move(shot));
-  }
+// Calls one member of every tap. By index, on a copy: a tap may add another,
+// which then hears this call too.
+template <typename Call>
+void tell_taps(Call call) {
+  for (std::size_t i = 0; i < machine.taps.size(); ++i) call(VirtualTap(machine.taps[i]));
 }
 
-// Takes every snapshot due before the given time, from the screen as it is.
-// Taken ones are passed by, not erased: a long list is walked once.
-void take_snapshots_before(std::int64_t limit_us) {
-  auto& due = machine.due;
-  std::size_t& next = machine.due_next;
-  for (; next < due.size() && due[next].at_us < limit_us; ++next) {
-    VirtualSnapshot shot{};
-    shot.at_us = due[next].at_us;
-    shot.name = std::move(due[next].name);
-    shot.screen = pc_state().screen;
-    keep_snapshot(shot);
-  }
-  if (next == due.size()) {
-    due.clear();
-    next = 0;
-  }
+// What the screen shows now stands for every virtual time before limit_us.
+void tell_shown_until(std::int64_t limit_us) {
+  tell_taps([limit_us](const VirtualTap& tap) {
+    if (tap.shown_until != nullptr) tap.shown_until(limit_us);
+  });
 }
 
 void deliver(const VirtualEvent& event) {
@@ -132,6 +109,9 @@ bool could_start(const char* path) {
 }  // namespace
 
 void virtual_reset(std::int64_t start_time_of_day_us) {
+  tell_taps([](const VirtualTap& tap) {
+    if (tap.reset != nullptr) tap.reset();
+  });
   machine = VirtualState{};
   machine.start_of_day_us = ((start_time_of_day_us % us_per_day) + us_per_day) % us_per_day;
   pc_state().mouse.installed = true;
@@ -151,18 +131,6 @@ void virtual_mouse_press_at(std::int64_t at_us, int button) {
   schedule({at_us, EventKind::press, 0, 0, 0, button});
 }
 
-void virtual_snapshot_at(std::int64_t at_us, const std::string& name) {
-  auto& due = machine.due;
-  auto later = [](std::int64_t at, const DueSnapshot& other) { return at < other.at_us; };
-  const auto from = due.begin() + static_cast<std::ptrdiff_t>(machine.due_next);
-  due.insert(std::upper_bound(from, due.end(), at_us, later), DueSnapshot{at_us, name});
-}
-
-void virtual_send_snapshots_to(void (*sink)(const VirtualSnapshot&), bool keep_them) {
-  machine.snapshot_sink = sink;
-  machine.keep_sent = keep_them;
-}
-
 void virtual_add_tap(const VirtualTap& tap) {
   for (const VirtualTap& t : machine.taps) {
     if (t == tap) return;
@@ -178,7 +146,6 @@ void virtual_stop_at(std::int64_t at_us, int status) {
 
 void virtual_set_mouse(bool installed) { pc_state().mouse.installed = installed; }
 
-const std::vector<VirtualSnapshot>& virtual_snapshots() { return machine.snapshots; }
 const std::string& virtual_output() { return machine.output; }
 void virtual_set_interpreter_time(std::int64_t duration_us) {
   machine.interpreter_time_us = std::max<std::int64_t>(duration_us, 0);
@@ -200,27 +167,27 @@ std::int64_t host_time_of_day_us() {
 std::int64_t host_monotonic_us() { return machine.now_us; }
 
 void host_sleep_until(std::int64_t monotonic_deadline_us) {
-  take_snapshots_before(std::max(monotonic_deadline_us, machine.now_us + 1));
+  tell_shown_until(std::max(monotonic_deadline_us, machine.now_us + 1));
   machine.now_us = std::max(machine.now_us, monotonic_deadline_us);
 }
 
 void host_present(const PcState&) {
-  for (const VirtualTap& tap : machine.taps) {
+  tell_taps([](const VirtualTap& tap) {
     if (tap.presented != nullptr) tap.presented();
-  }
-  take_snapshots_before(machine.now_us + 1);
+  });
+  tell_shown_until(machine.now_us + 1);
 }
 
 void host_pump_input(std::int64_t max_wait_us) {
   const std::int64_t began = machine.now_us;
   if (max_wait_us > 0) machine.last_wait_offered_us = max_wait_us;
-  for (const VirtualTap& tap : machine.taps) {
+  tell_taps([](const VirtualTap& tap) {
     if (tap.polling != nullptr) tap.polling();
-  }
-  take_snapshots_before(began + 1);
+  });
+  tell_shown_until(began + 1);
   if (!event_due()) machine.now_us += wait_step(max_wait_us);
   deliver_due_events();
-  take_snapshots_before(std::max(machine.now_us, began + 1));
+  tell_shown_until(std::max(machine.now_us, began + 1));
 }
 
 int host_run_interpreter(const char* path, const char* pending_output) {
@@ -242,11 +209,11 @@ void host_release() {}
 void host_standard_output(const char* text) { machine.output += text; }
 
 // The program learns of the stop while the screen still shows what it showed
-// at the stop's time, so snapshots due by then are taken now: no later wait
-// would take them.
+// at the stop's time, so the taps hear of it now: no later wait would tell
+// them.
 int host_stop_status() {
   const bool stopped = machine.stop_at_us >= 0 && machine.now_us >= machine.stop_at_us;
-  if (stopped) take_snapshots_before(machine.stop_at_us + 1);
+  if (stopped) tell_shown_until(machine.stop_at_us + 1);
   return stopped ? machine.stop_status : 0;
 }
 

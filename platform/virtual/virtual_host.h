@@ -1,5 +1,6 @@
 // The virtual machine: a clock that moves only when the program waits,
-// scripted input, screen snapshots. Unit tests and korvel-headless use it.
+// scheduled input, and a tap that sees what the screen shows when. Unit
+// tests and korvel-headless use it.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +17,9 @@ namespace korvel {
 // length.
 inline constexpr std::int64_t virtual_poll_step_us = 1000;
 
-// A snapshot due at virtual time t records the screen as it is shown at t:
-// the screen of a wait that began before t and lasts beyond it, else that of
-// the first wait starting at or after t (a wait ending exactly at t does not
-// count: the program may draw before its next wait).
-
-struct VirtualSnapshot {
-  std::int64_t at_us;  // virtual time since the run began
-  std::string name;
-  Screen screen;
-};
-
 // Back to a fresh machine: the clock at the given time of day (microseconds
-// since local midnight), no input scheduled, no snapshots, a mouse present.
+// since local midnight), no input scheduled, no taps (each told to reset
+// first), a mouse present.
 void virtual_reset(std::int64_t start_time_of_day_us = 12LL * 3600 * 1000000);
 
 // Virtual microseconds since virtual_reset().
@@ -38,24 +29,23 @@ std::int64_t virtual_elapsed_us();
 void virtual_key_at(std::int64_t at_us, KeyCode code);
 void virtual_mouse_motion_at(std::int64_t at_us, int dx, int dy);
 void virtual_mouse_press_at(std::int64_t at_us, int button);
-void virtual_snapshot_at(std::int64_t at_us, const std::string& name);
 // From this virtual time on, stop_requested() returns status (status 0 as
 // stop_status_zero). The earliest stop set wins.
 void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 
-const std::vector<VirtualSnapshot>& virtual_snapshots();
-// From now on each snapshot goes to sink as it is taken (korvel-headless
-// writes it out), and is kept for virtual_snapshots() only when keep_them
-// says so. Until the next virtual_reset().
-void virtual_send_snapshots_to(void (*sink)(const VirtualSnapshot& snapshot), bool keep_them);
-
-// Sees what the machine does: called after each present, and as each
-// keyboard poll begins (before its input is taken). Any member may be left
-// out; adding a tap twice adds it once. Until the next virtual_reset().
+// Sees what the machine does. Any member may be left out; adding a tap twice
+// adds it once. Until the next virtual_reset(), which calls reset first.
 struct VirtualTap {
-  void (*presented)() = nullptr;
-  void (*polling)() = nullptr;
+  void (*presented)() = nullptr;  // after each present
+  void (*polling)() = nullptr;    // as each keyboard poll begins, before its input is taken
+  // The screen as it is now is what shows at every virtual time before
+  // limit_us: the screen of a wait that began before a time and lasts
+  // beyond it, else that of the first wait starting at or after it (a wait
+  // that ends exactly at a time does not show there: the program may draw
+  // before its next wait). Called after presented and polling.
+  void (*shown_until)(std::int64_t limit_us) = nullptr;
+  void (*reset)() = nullptr;  // the machine starts afresh
   bool operator==(const VirtualTap&) const = default;
 };
 void virtual_add_tap(const VirtualTap& tap);

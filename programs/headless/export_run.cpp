@@ -109,14 +109,24 @@ const ExportKind* find_export_kind(const std::string& name) {
   return nullptr;
 }
 
+namespace {
+
+// The export is a recording of what the terminal is sent (a cast).
+bool records_terminal(const HeadlessOptions& options) {
+  const ExportKind* kind = find_export_kind(options.export_kind);
+  return kind != nullptr && kind->records_terminal;
+}
+
+}  // namespace
+
 bool check_export_options(const HeadlessOptions& options, std::string& error) {
   const bool exporting = !options.export_kind.empty();
   if (exporting && options.output.empty()) error = "--export needs --output PATH";
   if (!exporting && !options.output.empty()) error = "--output goes with --export";
-  if (exporting && !options.script.empty() && options.export_kind != "cast")
+  if (exporting && !options.script.empty() && !records_terminal(options))
     error = "--export " + options.export_kind +
             " walks the show by itself: no --script (a cast records a script's run)";
-  if (options.has_stand && (options.export_kind != "cast" || records_a_run(options)))
+  if (options.has_stand && (!records_terminal(options) || records_a_run(options)))
     error = "--stand goes with --export cast, when it walks the show (no --script, no --limit)";
   if (options.all_pages && !exporting) error = "--pages goes with --export";
   const ExportKind* kind = find_export_kind(options.export_kind);
@@ -128,15 +138,14 @@ bool check_export_options(const HeadlessOptions& options, std::string& error) {
 }
 
 bool records_a_run(const HeadlessOptions& options) {
-  return options.export_kind == "cast" && (!options.script.empty() || options.has_limit);
+  return records_terminal(options) && (!options.script.empty() || options.has_limit);
 }
 
 void prepare_export(const HeadlessOptions& options) {
   if (options.export_kind.empty()) return;
   if (records_a_run(options)) return walk_record_terminal();
   walk_show(options.all_pages ? WalkPages::all : WalkPages::first);
-  const ExportKind* kind = find_export_kind(options.export_kind);
-  if (kind != nullptr && kind->records_terminal) walk_record_terminal();
+  if (records_terminal(options)) walk_record_terminal();
 }
 
 bool prepare_snapshots(const HeadlessOptions& options, std::string& error) {

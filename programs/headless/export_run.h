@@ -8,6 +8,7 @@
 
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/headless_options.h"
+#include "programs/headless/snapshots.h"
 
 namespace korvel {
 

@@ -7,32 +7,11 @@
 
 #include "platform/key_codes.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 
 namespace korvel {
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  KeyCode code;
-};
-
-constexpr NamedKey named_keys[] = {
-    {"Esc", keys::escape},     {"Enter", keys::enter},
-    {"Tab", keys::tab},        {"Backspace", keys::backspace},
-    {"Space", keys::space},    {"F1", keys::f1},
-    {"F2", keys::f2},          {"F3", keys::f3},
-    {"F4", keys::f4},          {"F5", keys::f5},
-    {"F6", keys::f6},          {"F7", keys::f7},
-    {"F8", keys::f8},          {"F9", keys::f9},
-    {"F10", keys::f10},        {"F11", keys::f11},
-    {"F12", keys::f12},        {"Home", keys::home},
-    {"Up", keys::up},          {"PgUp", keys::page_up},
-    {"Left", keys::left},      {"Right", keys::right},
-    {"End", keys::end},        {"Down", keys::down},
-    {"PgDn", keys::page_down}, {"Insert", keys::insert},
-    {"Delete", keys::del},
-};
 
 constexpr const char* button_names[] = {"left", "right", "middle"};
 
@@ -261,7 +240,7 @@ bool read_line(Reader& r, std::string_view rest) {
 }  // namespace
 
 KeyCode script_key_code(std::string_view name) {
-  for (const NamedKey& key : named_keys) {
+  for (const keys::KeyName& key : keys::names) {
     if (same_word(name, key.name)) return key.code;
   }
   const bool one_character = name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F;

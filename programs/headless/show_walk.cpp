@@ -5,9 +5,10 @@
 
 #include "export/slide_label.h"
 #include "platform/pc_state.h"
-#include "platform/terminal/codec/presenter.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
+#include "programs/headless/snapshots.h"
+#include "terminal_codec/presenter.h"
 
 namespace korvel {
 
@@ -79,7 +80,7 @@ void go_on(const ShowPosition& at) {
 void walk_show(WalkPages pages) {
   walk.walking = true;
   walk.pages = pages;
-  virtual_add_tap({note_present, note_poll});
+  virtual_add_tap({note_present, note_poll, nullptr, reset_show_walk});
 }
 
 bool walk_cut_short() { return walk.cut_short; }
@@ -90,7 +91,7 @@ int walk_screens_taken() { return walk.screens_taken; }
 
 void walk_record_terminal() {
   walk.recording = true;
-  virtual_add_tap({note_present, note_poll});
+  virtual_add_tap({note_present, note_poll, nullptr, reset_show_walk});
 }
 
 const std::vector<CastEvent>& walk_recorded_events() { return walk.events; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 
 namespace korvel {
 

@@ -6,7 +6,8 @@
 #include "art/writers.h"
 #include "art/xbin.h"
 
-namespace korvel::art {
+namespace korvel::test {
+using namespace korvel::art;
 namespace {
 
 Canvas every_value() {
@@ -90,7 +91,11 @@ TEST(DetectFormat, RecordThenExtensionThenContent) {
       {Sauce{}, ".ADF", "", Format::adf},
       {Sauce{}, ".idf", "", Format::idf},
       {Sauce{}, ".pcb", "", Format::pcboard},
-      {Sauce{}, ".nfo", "\x1B[0m", Format::text},
+      // A text's name gives way to ANSI escapes in it, and only to them.
+      {Sauce{}, ".nfo", "\x1B[0m", Format::ans},
+      {Sauce{}, ".TXT", "a\x1B[1;31mred\x1B[0m", Format::ans},
+      {Sauce{}, ".txt", "an ESC [ that starts nothing: \x1B[ x \x1B[1", Format::text},
+      {Sauce{}, ".nfo", "plain", Format::text},
       {Sauce{}, "", "XBIN\x1A..", Format::xbin},
       {Sauce{}, ".art", "a\x1B[1mb", Format::ans},
       {Sauce{}, "", "@X1Fhi", Format::pcboard},
@@ -249,7 +254,7 @@ TEST(Readers, TextInUtf8OrCodePage437) {
   EXPECT_EQ(utf8.canvas.cells[2].character, '?');   // € has no code page 437 form
   EXPECT_EQ(cell_at(utf8.canvas, 8, 1).character, 'x');
   EXPECT_EQ(utf8.warnings.size(), 1u);
-  ArtImage cp437 = import_art("\x82\xC4\x1B[1m", ".txt");
+  ArtImage cp437 = import_art("\x82\xC4\x1B[1m", ".txt", Format::text);
   EXPECT_EQ(cp437.canvas.cells[0].character, 0x82);
   EXPECT_EQ(cp437.canvas.cells[2].character, 0x1B);  // text shows escapes as glyphs
 }
@@ -270,4 +275,4 @@ TEST(Screen, TakesTwentyFiveRowsFromTheFirstAndCutsAt80Columns) {
 }
 
 }  // namespace
-}  // namespace korvel::art
+}  // namespace korvel::test

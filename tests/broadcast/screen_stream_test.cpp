@@ -7,7 +7,7 @@
 
 #include "text/base64.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using namespace std::string_literals;
@@ -110,4 +110,4 @@ TEST(ScreenStream, DamagedOrForeignMessagesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

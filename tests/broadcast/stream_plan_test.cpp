@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 StreamScreen slide(int number, std::uint8_t fill) {
@@ -133,11 +133,6 @@ TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
   EXPECT_EQ(changed.kind, StreamKind::key);
 }
 
-}  // namespace
-}  // namespace korvel
-
-namespace korvel {
-namespace {
 
 TEST(StreamPlan, ASlideChangeStaysWithinItsBudgetAndEndsWithAKeyframe) {
   StreamPlan plan;
@@ -191,4 +186,4 @@ TEST(StreamPlan, ASlideChangeStaysWithinItsBudgetAndEndsWithAKeyframe) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,5 +1,6 @@
 // The show's end of the console socket, driven through the watched files as
 // the terminal host's wait drives them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,12 +18,12 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/watched_files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-using korvel_test::TempDir;
+using korvel::test::TempDir;
 
 int connect_to(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -46,6 +48,14 @@ std::string read_now(int fd) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   return text;
+}
+
+// The show closed the connection: the end of the stream, or a reset when
+// bytes it never read were left.
+void expect_hung_up(int fd) {
+  char byte;
+  const ssize_t got = recv(fd, &byte, 1, 0);
+  EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << got;
 }
 
 class ConsoleLink : public ::testing::Test {
@@ -184,8 +194,56 @@ TEST_F(ConsoleLink, AConsoleThatSendsGarbageIsDropped) {
   ASSERT_EQ(write(fd, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
   serve();
   EXPECT_EQ(pc_state().keyboard.count, 0);
-  char byte;
-  EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+  expect_hung_up(fd);
+  close(fd);
+}
+
+// A line too long ends the console at once: the show reads no further than
+// that line may hold, however much more waits.
+TEST_F(ConsoleLink, ALineTooLongEndsTheConsoleAtOnce) {
+  const int fd = join();
+  read_now(fd);
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  const std::string chunk(65536, 'x');
+  std::size_t sent = 0;
+  for (ssize_t n = 0; (n = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL)) > 0;) sent += n;
+  ASSERT_GT(sent, 65536u);
+  serve();
+  fcntl(fd, F_SETFL, 0);
+  expect_hung_up(fd);
+  close(fd);
+}
+
+// One wake reads a bounded amount: a key after 100 KB of lines the show
+// ignores is taken only after the wakes those lines need, never in the first.
+TEST_F(ConsoleLink, OneWakeReadsABoundedAmount) {
+  const int fd = join();
+  read_now(fd);
+  std::string lines;
+  while (lines.size() < 100'000) lines += "note a line the show ignores\n";
+  lines += "key F6\n";
+  ASSERT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  EXPECT_FALSE(serve());
+  EXPECT_EQ(pc_state().keyboard.count, 0);
+  int wakes = 1;
+  while (!serve() && wakes < 1000) ++wakes;
+  EXPECT_EQ(pc_state().keyboard.count, 2);
+  EXPECT_GE(wakes, 100'000 / 4096);
+  close(fd);
+}
+
+// However fast the console presses keys, at most two of them wait at a
+// time: the keyboard's own always find room.
+TEST_F(ConsoleLink, TheConsolesKeysNeverCrowdOutTheKeyboards) {
+  const int fd = join();
+  read_now(fd);
+  std::string keys;
+  for (int i = 0; i < 500; ++i) keys += "key F6\n";
+  ASSERT_EQ(write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  for (int wake = 0; wake < 10; ++wake) serve();
+  EXPECT_EQ(pc_state().keyboard.count, 4);
+  for (int i = 0; i < 100; ++i) keyboard_push_key(0x1B);  // Esc, typed
+  EXPECT_EQ(pc_state().keyboard.count, 104);
   close(fd);
 }
 
@@ -231,12 +289,12 @@ TEST(ConsoleLinkOpen, AStaleSocketIsReplacedALiveOneOrAFileIsNot) {
   EXPECT_FALSE(console_link_open(dir / "stale", &second_error));  // the live one
   EXPECT_NE(second_error.find("in use"), std::string::npos) << second_error;
   reset_console_link();
-  korvel_test::write_file(dir / "file", "keep me");
+  korvel::test::write_file(dir / "file", "keep me");
   EXPECT_FALSE(console_link_open(dir / "file", &error));
-  EXPECT_EQ(korvel_test::read_file(dir / "file"), "keep me");
+  EXPECT_EQ(korvel::test::read_file(dir / "file"), "keep me");
   EXPECT_FALSE(console_link_open(dir / "no-folder/talk", &error));
   EXPECT_NE(error.find("no-folder"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

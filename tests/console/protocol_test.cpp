@@ -6,7 +6,7 @@
 
 #include "console/console_protocol.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(ConsoleProtocol, FieldsKeepEveryByteOfAPathInOneWord) {
@@ -83,13 +83,49 @@ TEST(ConsoleProtocol, MalformedLinesAreUnknown) {
   EXPECT_EQ(parse_show_message("busy").kind, ShowMessageKind::busy);
 }
 
+// Every number is read within the range a show can reach, so that nothing
+// the console works out from them (the last line shown, the page count) can
+// overflow, whatever a peer sends.
+TEST(ConsoleProtocol, EveryNumberIsCheckedAgainstItsRange) {
+  const std::pair<const char*, bool> lines[] = {
+      {"page 2147483647 2147483647 2147483647", false},
+      {"page 2147483600 100 2147483647", false},
+      {"page 4294967296 1 1", false},
+      {"page 4001 1 4000", false},
+      {"page 0 4001 1", false},
+      {"page 0 1 4001", false},
+      {"page 3999 4000 4000", true},
+      {"page 0 1 0", true},
+      {"slide 61 61 a", false},
+      {"slide 1 61 a", false},
+      {"slide 2147483647 2147483647 a", false},
+      {"slide 60 60 a", true},
+      {"hello 65536 0", false},
+      {"hello 1 1125899906842625", false},  // 2^50 + 1 ms
+      {"hello 1 1125899906842624", true},
+  };
+  for (const auto& [line, read] : lines) {
+    EXPECT_EQ(parse_show_message(line).kind != ShowMessageKind::unknown, read) << line;
+  }
+  // What the show sends is checked the same way.
+  EXPECT_TRUE(page_numbers_fit(3999, 4000, 4000));
+  EXPECT_FALSE(page_numbers_fit(-1, 5, 50));
+  EXPECT_FALSE(page_numbers_fit(0, 0, 50));
+  EXPECT_TRUE(slide_numbers_fit(60, 60));
+  EXPECT_FALSE(slide_numbers_fit(0, 60));
+}
+
 TEST(ConsoleProtocol, OnlyTheConsoleKeysArePressed) {
-  for (const ConsoleKey& key : console_keys) {
-    std::string line = key_line(key.name);
+  const std::pair<const char*, KeyCode> pressed[] = {
+      {"F5", 0x3F00},   {"F6", 0x4000},  {"PgUp", 0x4900}, {"PgDn", 0x5100},
+      {"Home", 0x4700}, {"End", 0x4F00}, {"F9", 0x4300},
+  };
+  for (const auto& [name, code] : pressed) {
+    std::string line = key_line(name);
     ASSERT_EQ(line.back(), '\n');
     line.pop_back();
-    EXPECT_EQ(parse_key_request(line), key.code) << key.name;
-    EXPECT_STREQ(console_key_name(key.code), key.name);
+    EXPECT_EQ(parse_key_request(line), code) << name;
+    EXPECT_STREQ(console_key_name(code), name);
   }
   EXPECT_EQ(parse_key_request("key F6"), 0x4000);  // the next slide's scan code
   const std::string refused[] = {"key F1",  "key Esc", "key f6",   "keyF6",
@@ -110,7 +146,7 @@ TEST(ConsoleProtocol, LinesAreCutWhereverTheBytesSplit) {
   ASSERT_TRUE(take_line(reader, 16, &line));
   EXPECT_EQ(line, "key F5");
   EXPECT_FALSE(take_line(reader, 16, &line));
-  EXPECT_EQ(reader.pending, "ke");
+  EXPECT_EQ(untaken_bytes(reader), "ke");
 }
 
 TEST(ConsoleProtocol, ALineLongerThanTheLimitSpoilsTheStream) {
@@ -164,4 +200,4 @@ TEST(ConsoleProtocol, SocketNames) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

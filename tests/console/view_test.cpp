@@ -6,14 +6,14 @@
 #include "console/console_view.h"
 #include "platform/pc_state.h"
 #include "render/page_view.h"
+#include "tests/kit/temp_dir.h"
 #include "tests/render/screen_probe.h"
-#include "tests/support/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-using korvel_test::TempDir;
-using korvel_test::write_file;
+using korvel::test::TempDir;
+using korvel::test::write_file;
 
 constexpr std::int64_t second = 1'000'000;
 
@@ -28,6 +28,16 @@ TEST(ConsoleView, PagesCountAsTheShowsPageLabel) {
     EXPECT_EQ(page_number(c.top, c.page_lines), c.page) << c.top << "/" << c.page_lines;
     EXPECT_EQ(page_total(c.line_count, c.page_lines), c.total) << c.line_count;
   }
+}
+
+// The largest numbers a page line may carry make a sane label.
+TEST(ConsoleView, TheLargestPageStillReadsAsAPage) {
+  ConsoleShow show;
+  apply_show_message(show, parse_show_message("slide 1 1 /a.DEB"), 0);
+  apply_show_message(show, parse_show_message("page 3999 4000 4000"), 0);
+  std::string screen;
+  for (const std::string& line : console_screen(show, 80, 24, 0, 0)) screen += line + "\n";
+  EXPECT_NE(screen.find(", lines 4000-4000 of 4000\n"), std::string::npos) << screen;
 }
 
 // The page the show's label names under the window is the page the console
@@ -175,4 +185,4 @@ TEST(ConsoleView, TheEndIsNoted) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

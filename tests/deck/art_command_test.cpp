@@ -12,15 +12,16 @@
 #include "art/sauce.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
 
 namespace art = korvel::art;
-using korvel_test::read_file;
-using korvel_test::run_deck;
-using korvel_test::TempDir;
-using korvel_test::write_file;
+using korvel::test::read_file;
+using korvel::test::run_deck;
+using korvel::test::TempDir;
+using korvel::test::write_file;
 
 // A slide's background with every cell's character and attribute from `cell`.
 template <typename Cell>
@@ -71,7 +72,7 @@ struct RunCase {
   const char* err;  // part of standard error
 };
 
-korvel_test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
+korvel::test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
   std::vector<std::string> args = c.args;
   for (std::string& arg : args) {
     if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
@@ -81,7 +82,7 @@ korvel_test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
 
 void expect_run(const TempDir& dir, const RunCase& c) {
   SCOPED_TRACE(c.name);
-  korvel_test::HeadlessRun result = run(dir, c);
+  korvel::test::HeadlessRun result = run(dir, c);
   EXPECT_EQ(result.status, c.status) << result.out << result.err;
   EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
   EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
@@ -151,6 +152,9 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
        "--row 0: give a row from 1 to 30"},
       {"a row below the art", {"import", "DIR/tall.ans", "--row", "31"}, 2, "", "from 1 to 30"},
       {"a row that is no number", {"import", "DIR/tall.ans", "--row", "x"}, 2, "", "--row x: give"},
+      // Options are read as every program reads them: --name=value, abbreviations.
+      {"a row as --row=N", {"import", "DIR/tall.ans", "--row=0"}, 2, "", "--row 0: give a row"},
+      {"a row as --ro N", {"import", "--ro", "0", "DIR/tall.ans"}, 2, "", "--row 0: give a row"},
       {"no such file", {"import", "DIR/none.ans"}, 1, "", "none.ans: no such file"},
       {"a folder", {"import", "DIR/"}, 1, "", "not a regular file"},
       {"two files", {"import", "DIR/red.ans", "DIR/tall.ans"}, 2, "", "give one art file"},
@@ -158,7 +162,7 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
        {"import", "--colour", "DIR/red.ans"},
        2,
        "",
-       "unknown option '--colour'"},
+       "unrecognized option '--colour'"},
       {"help", {"import", "--help"}, 0, "--det NAME.DET", ""},
   };
   for (const RunCase& c : cases) expect_run(dir, c);
@@ -384,6 +388,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   write_file(dir / "low.txt", "5,40,22,5,31,0,0\nline\n\n");
   write_file(dir / "arrow.txt", "5,40,3,5,31,0,0\nnext \xE2\x86\x92 here\n");
   write_file(dir / "escape_glyph.txt", "5,40,3,5,31,0,0\nback \xE2\x86\x90\n");
+  write_file(dir / "raw_ctrl_z.txt", "5,40,3,5,31,0,0\nend\x1A here\n");
   // Code page 437 box drawing; its bytes C4 BF (a corner after a line) make
   // a valid UTF-8 pair, which is no reason to call the file UTF-8.
   write_file(dir / "box.txt",
@@ -444,6 +449,13 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
        1,
        "",
        "is byte 1B in code page 437, ESC, which starts a colour escape; write '\xE2\x97\x84'"},
+      // A Ctrl-Z byte in the source would end the text file where it stands.
+      {"a raw Ctrl-Z",
+       {"text", "DIR/raw_ctrl_z.txt", "DIR/raw.DET"},
+       1,
+       "",
+       "line 2: column 4: holds the control byte itself, which is byte 1A in code page 437, "
+       "Ctrl-Z, which ends a text file"},
       {"box drawing is not taken for UTF-8",
        {"text", "DIR/box.txt", "DIR/box.DET"},
        0,
@@ -457,6 +469,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
   EXPECT_EQ(read_file(dir / "body.DET"), "5,40,3,5,31,1,0\r\nfirst\r\nsecond\r\n\r\n\x1A");
   EXPECT_EQ(read_file(dir / "number.DET").substr(0, 15), "4,70,2,1,78,0,0");
   EXPECT_TRUE(read_file(dir / "euro.DET").empty());  // nothing written
+  EXPECT_TRUE(read_file(dir / "raw.DET").empty());
   EXPECT_EQ(read_file(dir / "box.DET"), "5,40,3,5,31,0,0\r\n\xDA\xC4\xBF\r\n\xC4\xBF\r\n\r\n\x1A");
   EXPECT_EQ(run_deck(dir, {"text", dir / "box.txt", dir / "box.DET"}).err, "");
 }
@@ -484,3 +497,4 @@ TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {
 }
 
 }  // namespace
+}  // namespace korvel::test

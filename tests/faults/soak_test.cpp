@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/script.h"
+#include "programs/headless/snapshots.h"
 #include "show/program.h"
 #include "tests/faults/fault_fixture.h"
 
@@ -19,7 +20,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 constexpr std::int64_t us_per_s = 1'000'000;
@@ -192,4 +193,4 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

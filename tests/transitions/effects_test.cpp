@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
+#include "programs/headless/snapshots.h"
 #include "tests/transitions/screens.h"
 
-namespace korvel::testing {
+namespace korvel::test {
 namespace {
 
 // What byte `byte` of cell (r, c) shows after `done` steps of an effect,
@@ -133,4 +134,4 @@ TEST_F(EffectTest, EveryEffectEndsOnTheImage) {
 }
 
 }  // namespace
-}  // namespace korvel::testing
+}  // namespace korvel::test

@@ -10,6 +10,7 @@
 
 #include "platform/pc.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 
 namespace korvel::test {
 

@@ -1,5 +1,6 @@
 #include "viewer/viewer_loop.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -257,15 +258,15 @@ TEST_F(ViewerLoopTest, AStopFromOutsideEndsTheRunWithEscape) {
 }
 
 TEST_F(ViewerLoopTest, TheTableHoldsTwentyFiveCodes) {
-  const KeyCode bound[] = {keys::none, keys::escape, '*',        '+',        '-',
-                           '8',        '=',          '_',        keys::f1,   keys::f2,
-                           keys::f3,   keys::f5,     keys::f6,   keys::f7,   keys::f8,
-                           keys::f9,   keys::f10,    keys::home, keys::up,   keys::page_up,
-                           keys::left, keys::right,  keys::end,  keys::down, keys::page_down};
-  static_assert(sizeof bound / sizeof bound[0] == command_count);
-  for (KeyCode code : bound) EXPECT_TRUE(has_command(code)) << code;
-  for (KeyCode code : {keys::f4, keys::insert, KeyCode{'a'}, KeyCode{keys::f3 | keys::equals}}) {
-    EXPECT_FALSE(has_command(code)) << code;
+  const std::set<KeyCode> bound = {0,      0x1B,   '*',    '+',    '-',    '8',    '=',
+                                   '_',    0x3B00, 0x3C00, 0x3D00, 0x3F00, 0x4000, 0x4100,
+                                   0x4200, 0x4300, 0x4400, 0x4700, 0x4800, 0x4900, 0x4B00,
+                                   0x4D00, 0x4F00, 0x5000, 0x5100};
+  ASSERT_EQ(bound.size(), 25u);
+  // Every code there is: those and no other have a command.
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    const auto key = static_cast<KeyCode>(code);
+    EXPECT_EQ(has_command(key), bound.count(key) == 1) << std::hex << code;
   }
 }
 

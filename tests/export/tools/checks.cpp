@@ -1,7 +1,5 @@
 #include "tests/export/tools/checks.h"
 
-#include <vterm.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,12 +7,12 @@
 #include "export/png_file.h"
 #include "export/vga_font.h"
 #include "platform/pc.h"
-#include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
+#include "terminal_codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
-#include "tests/support/vga_palette.h"
+#include "tests/kit/vga_palette.h"
 
-namespace korvel {
+namespace korvel::test {
 
 namespace {
 
@@ -195,4 +193,4 @@ int check_player_shot(const std::string& png, const std::string& cells_path, std
   return wrong == 0 && checked > 0 ? 0 : 1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,51 +1,42 @@
 // Casts replayed through libvterm, a terminal emulator of its own, set to
 // the VGA palette.
-#include <vterm.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/pc.h"
-#include "platform/terminal/codec/presenter.h"
 #include "screen/cp437.h"
+#include "terminal_codec/presenter.h"
 #include "tests/export/tools/cast_reader.h"
 #include "tests/export/tools/checks.h"
-#include "tests/support/vga_palette.h"
+#include "tests/kit/vga_palette.h"
+#include "tests/kit/vterm_terminal.h"
 
-namespace korvel {
+namespace korvel::test {
 
 namespace {
 
+// A terminal set to the VGA palette.
 struct Terminal {
-  VTerm* vt;
-  VTermScreen* screen;
-  Terminal(int rows, int columns) : vt(vterm_new(rows, columns)) {
-    vterm_set_utf8(vt, 1);
-    screen = vterm_obtain_screen(vt);
-    vterm_screen_reset(screen, 1);
-    VTermState* state = vterm_obtain_state(vt);
-    for (int c = 0; c < 16; ++c) {
-      VTermColor colour;
-      const int rgb = test::vga_rgb[c];
-      vterm_color_rgb(&colour, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-      // The ANSI order of the low eight, bright ones after.
-      vterm_state_set_palette_color(state, (c & 8) + test::ansi_of_pc[c & 7], &colour);
-    }
+  test::VtermTerminal t;
+  Terminal(int rows, int columns) {
+    test::open_vterm(t, rows, columns);
+    test::use_vga_palette(t);
   }
-  ~Terminal() { vterm_free(vt); }
-  void feed(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+  ~Terminal() { test::close_vterm(t); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  void feed(const std::string& bytes) { test::feed_vterm(t, bytes); }
 };
 
 // The PC colour nearest to what the terminal shows (the 256-colour cube
 // only comes close to the VGA colours).
-int nearest_pc_colour(VTermScreen* screen, VTermColor colour) {
-  vterm_screen_convert_color_to_rgb(screen, &colour);
+int nearest_pc_colour(int shown) {
   int best = 0;
   long best_distance = -1;
   for (int c = 0; c < 16; ++c) {
     const int rgb = test::vga_rgb[c];
-    const long dr = (rgb >> 16 & 0xFF) - colour.rgb.red, dg = (rgb >> 8 & 0xFF) - colour.rgb.green,
-               db = (rgb & 0xFF) - colour.rgb.blue;
+    const long dr = (rgb >> 16 & 0xFF) - (shown >> 16 & 0xFF),
+               dg = (rgb >> 8 & 0xFF) - (shown >> 8 & 0xFF), db = (rgb & 0xFF) - (shown & 0xFF);
     const long distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) best = c, best_distance = distance;
   }
@@ -60,14 +51,12 @@ struct Shown {
 
 // The 80 x 25 screen sits centred on a larger terminal.
 Shown shown_cell(const Terminal& t, const CastRecord& cast, int index) {
-  VTermScreenCell cell;
-  VTermPos pos{(cast.height - screen_rows) / 2 + index / screen_columns,
-               (cast.width - screen_columns) / 2 + index % screen_columns};
-  vterm_screen_get_cell(t.screen, pos, &cell);
-  VTermColor fg = cell.fg, bg = cell.bg;
-  if (cell.attrs.reverse) std::swap(fg, bg);
-  return {cell.chars[0] == 0 ? U' ' : cell.chars[0], nearest_pc_colour(t.screen, fg),
-          nearest_pc_colour(t.screen, bg)};
+  const test::VtermCell cell =
+      test::vterm_cell(t.t, (cast.height - screen_rows) / 2 + index / screen_columns,
+                       (cast.width - screen_columns) / 2 + index % screen_columns);
+  int fg = cell.fg_rgb, bg = cell.bg_rgb;
+  if (cell.reverse) std::swap(fg, bg);
+  return {cell.glyph, nearest_pc_colour(fg), nearest_pc_colour(bg)};
 }
 
 // A blinking glyph may be in either phase when the marker comes.
@@ -149,9 +138,7 @@ std::string screen_text(const Terminal& terminal, const CastRecord& cast) {
   for (int row = 0; row < cast.height; ++row) {
     std::string line;
     for (int column = 0; column < cast.width; ++column) {
-      VTermScreenCell cell;
-      vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
-      const char32_t cp = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      const char32_t cp = test::vterm_cell(terminal.t, row, column).glyph;
       const int byte = cp437_from_unicode(cp);
       line += byte <= 0 ? std::string(" ") : cp437_utf8(static_cast<std::uint8_t>(byte));
     }
@@ -228,4 +215,4 @@ int check_pane_in_cast(const std::string& path, const std::string& marker,
   return 1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

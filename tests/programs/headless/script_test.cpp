@@ -10,9 +10,10 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/virtual/virtual_host.h"
+#include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // One event as text: "1500 key 3b00", "0 move 0 -8", "0 press 2", "0 snap x".
@@ -174,4 +175,4 @@ TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,0 +1,201 @@
+#include "deck/markdown_play.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "deck/file_io.h"
+#include "deck/picture_background.h"
+#include "deck/text_source.h"
+#include "markdown/deck_folder.h"
+#include "platform/pc.h"
+#include "slides/background.h"
+#include "text/shown_safely.h"
+
+namespace korvel::deck {
+namespace {
+
+namespace fs = std::filesystem;
+using markdown::Conversion;
+using markdown::ConvertOptions;
+using markdown::format_warning;
+using markdown::manifest_name;
+using markdown::Warning;
+
+bool ends_with_nocase(const std::string& text, const char* ending) {
+  std::size_t n = std::strlen(ending);
+  return text.size() > n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
+}
+
+// FNV-1a, 64 bits: a key for the cache, not a defence against anyone.
+std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes) {
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// The files beside the source that went into a conversion, a line each:
+// path, size and time of change, or "-" for one that was not there.
+constexpr const char* inputs_name = ".korvel-inputs";
+
+std::string stamp_of(const std::vector<std::string>& paths) {
+  std::string stamp;
+  for (const std::string& path : paths) {
+    if (path.find('\n') != std::string::npos) continue;
+    struct stat info {};
+    stamp += path + "\t";
+    if (::stat(path.c_str(), &info) == 0) {
+      stamp += std::to_string(info.st_size) + "\t" + std::to_string(info.st_mtim.tv_sec) + "." +
+               std::to_string(info.st_mtim.tv_nsec) + "\n";
+    } else {
+      stamp += "-\n";
+    }
+  }
+  return stamp;
+}
+
+// True when the folder holds a whole conversion whose other files are as
+// they were then.
+bool still_current(const std::string& folder) {
+  if (!is_regular_file((folder + "/" + manifest_name).c_str())) return false;
+  std::vector<std::uint8_t> bytes;
+  if (read_file((folder + "/" + inputs_name).c_str(), 1u << 20, -1, bytes) != FileStatus::ok)
+    return false;
+  std::string stamp(bytes.begin(), bytes.end());
+  std::vector<std::string> paths;
+  for (std::size_t start = 0; start < stamp.size();) {
+    std::size_t end = stamp.find('\n', start);
+    if (end == std::string::npos) break;
+    paths.push_back(stamp.substr(start, stamp.find('\t', start) - start));
+    start = end + 1;
+  }
+  return stamp_of(paths) == stamp;
+}
+
+}  // namespace
+
+void fill_pictures(Conversion& conversion) {
+  for (const markdown::PictureRequest& request : conversion.pictures) {
+    art::PictureOptions options;
+    options.ice = true;
+    PictureBackground picture;
+    std::string error;
+    if (!picture_background_file(request.path, options, picture, error)) {
+      conversion.warnings.push_back({request.line, "the picture " + request.name +
+                                                       " cannot be shown (" + error +
+                                                       "): the slide keeps its theme"});
+      continue;
+    }
+    std::string& background = conversion.files[request.background].bytes;
+    background.assign(std::begin(bsave_header), std::end(bsave_header));
+    background.append(reinterpret_cast<const char*>(picture.cells.screen.cells.data()),
+                      picture.cells.screen.cells.size());
+    set_header_field(conversion.files[request.text].bytes, 6, picture.cells.ice ? 1 : 0);
+  }
+}
+
+bool is_markdown_file(const std::string& pattern) {
+  return (ends_with_nocase(pattern, ".md") || ends_with_nocase(pattern, ".markdown")) &&
+         is_regular_file(pattern.c_str());
+}
+
+std::string cache_root() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/korvel";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/korvel";
+  return "";
+}
+
+bool convert_into_cache(const std::string& markdown_path, std::string& folder,
+                        std::vector<std::string>& messages, std::string& error) {
+  std::vector<std::uint8_t> read;
+  FileStatus status = read_file(markdown_path.c_str(), 64u << 20, -1, read, true);
+  if (status != FileStatus::ok) {
+    error = shown_safely(markdown_path, shown_path_limit) + ": " + file_status_text(status);
+    return false;
+  }
+  std::string source(read.begin(), read.end());
+  std::error_code failed;
+  std::string source_folder = fs::absolute(fs::path(markdown_path).parent_path().empty()
+                                               ? fs::path(".")
+                                               : fs::path(markdown_path).parent_path(),
+                                           failed)
+                                  .lexically_normal()
+                                  .string();
+  std::string root = cache_root();
+  if (root.empty()) {
+    error = "neither XDG_CACHE_HOME nor HOME names a folder for the converted slides";
+    return false;
+  }
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  hash = fnv1a(hash, std::string(markdown::converter_version) + '\0' + source_folder + '\0');
+  hash = fnv1a(hash, source);
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+  folder = root + "/" + key;
+  if (still_current(folder)) return true;
+
+  ConvertOptions options;
+  options.source_folder = source_folder;
+  Conversion conversion;
+  bool ok = markdown::convert_markdown(source, options, conversion);
+  if (ok) fill_pictures(conversion);
+  for (const Warning& w : conversion.warnings)
+    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), w, false));
+  for (const Warning& e : conversion.errors)
+    messages.push_back(format_warning(shown_safely(markdown_path, shown_path_limit), e, true));
+  if (!ok) {
+    error =
+        shown_safely(markdown_path, shown_path_limit) + " cannot be played: the source has errors";
+    return false;
+  }
+  // Written beside, then put in place whole: a show started at the same time
+  // never sees half a deck.
+  fs::create_directories(root, failed);
+  ::chmod(root.c_str(), 0700);
+  std::string scratch = folder + ".part" + std::to_string(::getpid());
+  fs::remove_all(scratch, failed);
+  if (!markdown::write_deck_folder(scratch, conversion, error) ||
+      !write_whole_file(scratch + "/" + inputs_name, stamp_of(conversion.inputs), error)) {
+    fs::remove_all(scratch, failed);
+    return false;
+  }
+  // An out-of-date copy goes first; a show still playing it keeps its open
+  // files, and reads the next slide from the new copy.
+  if (fs::exists(folder, failed)) fs::remove_all(folder, failed);
+  fs::rename(scratch, folder, failed);
+  if (failed) {
+    fs::remove_all(scratch, failed);
+    if (!is_regular_file((folder + "/" + manifest_name).c_str())) {
+      error = folder + ": " + failed.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program) {
+  for (std::string& pattern : patterns) {
+    if (!is_markdown_file(pattern)) continue;
+    std::string folder, error;
+    std::vector<std::string> messages;
+    bool ok = convert_into_cache(pattern, folder, messages, error);
+    for (const std::string& m : messages) std::fprintf(stderr, "%s: %s\n", program, m.c_str());
+    if (!ok) {
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      return false;
+    }
+    pattern = folder + "/*.DEB";
+  }
+  return true;
+}
+
+}  // namespace korvel::deck

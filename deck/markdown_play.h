@@ -1,0 +1,37 @@
+// Markdown decks for the show: a markdown file given to korvel or
+// korvel-headless is converted into a folder of its own under the cache and
+// played from there, and the pictures a deck names become backgrounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "markdown/convert.h"
+
+namespace korvel::deck {
+
+// Puts each requested picture's cells in its slide's background and sets its
+// text file's field 6 to what attribute bit 7 means there. A picture that
+// cannot be read leaves the theme's background, with a warning.
+void fill_pictures(markdown::Conversion& conversion);
+
+// True when the pattern names an existing markdown file (.md or .markdown,
+// any case).
+bool is_markdown_file(const std::string& pattern);
+
+// $XDG_CACHE_HOME/korvel, else ~/.cache/korvel; empty when neither is known.
+std::string cache_root();
+
+// Converts the markdown file into a folder of its own under the cache root,
+// named by a hash of its bytes, its folder and the converter's version; a
+// folder already made for the same source is used as it is. `folder` is
+// the deck's folder; the warnings of a new conversion go to `messages`.
+bool convert_into_cache(const std::string& markdown_path, std::string& folder,
+                        std::vector<std::string>& messages, std::string& error);
+
+// Every pattern that names a markdown file becomes the pattern of its
+// converted slides; the others stay as they are. False after writing the
+// reason to standard error, prefixed with the program's name.
+bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program);
+
+}  // namespace korvel::deck

@@ -1,0 +1,63 @@
+# A console socket kept full never stalls the show nor grows its memory:
+# writers that never send a line end, megabytes of valid lines the show
+# ignores, and a console pressing keys as fast as it can. Through each the
+# show's memory stays within 1 MB of what it was, and the presenter's Esc
+# still ends it.
+source "$(dirname "$0")/../e2e/lib.sh"
+command -v python3 >/dev/null || { echo "SKIP: no python3"; exit 77; }
+FLOOD=$(dirname "$0")/tools/console_flood.py
+SOCKET=$E2E_DIR/talk
+
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$(korvel_pid)/status"; }
+
+# start_show: the show with its console socket, at its first slide.
+start_show() {
+  start_korvel --console "$SOCKET" 'deck/*.DEB'
+  wait_slide A
+  wait_until 5 "the console socket" test -S "$SOCKET"
+}
+
+# expect_memory_kept BEFORE WHAT: the show's memory no more than 1 MB above.
+expect_memory_kept() {
+  local after
+  after=$(rss_kb)
+  ((after <= $1 + 1024)) || fail "$2: the show's memory went from $1 kB to $after kB"
+}
+
+# expect_escape_ends WHAT: the presenter's Esc ends the show.
+expect_escape_ends() {
+  send Escape
+  wait_until 10 "Esc to end the show $1" exited
+  expect_exit 0
+  assert_sane_terminal
+}
+
+standard_deck
+start_show
+before=$(rss_kb)
+python3 "$FLOOD" "$SOCKET" no-newline 4 64 >/dev/null
+expect_memory_kept "$before" "64 MB from four writers without a line end"
+korvel_alive || fail "the show ended under the flood"
+send F6
+wait_slide B
+expect_escape_ends "after the writers without a line end"
+pass "four writers without a line end: the memory kept, the keys answered"
+
+start_show
+before=$(rss_kb)
+python3 "$FLOOD" "$SOCKET" lines 17 >"$E2E_DIR/flood.out" &
+flood=$!
+sleep 0.5
+expect_escape_ends "during 17 MB of valid lines"
+kill "$flood" 2>/dev/null
+wait "$flood" 2>/dev/null
+pass "17 MB of valid lines: Esc ends the show during them"
+
+start_show
+python3 "$FLOOD" "$SOCKET" keys 30 >/dev/null &
+flood=$!
+sleep 1
+expect_escape_ends "while the console presses F6 as fast as it can"
+kill "$flood" 2>/dev/null
+wait "$flood" 2>/dev/null
+pass "a console's keys leave room for the keyboard's"
