@@ -36,8 +36,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "bench/slow_link.h"
 #include "broadcast/screen_stream.h"
+#include "tests/kit/pty_session.h"
 
 namespace korvel {
 namespace {
