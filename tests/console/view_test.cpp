@@ -6,14 +6,14 @@
 #include "console/console_view.h"
 #include "platform/pc_state.h"
 #include "render/page_view.h"
+#include "tests/kit/temp_dir.h"
 #include "tests/render/screen_probe.h"
-#include "tests/support/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-using korvel_test::TempDir;
-using korvel_test::write_file;
+using korvel::test::TempDir;
+using korvel::test::write_file;
 
 constexpr std::int64_t second = 1'000'000;
 
@@ -185,4 +185,4 @@ TEST(ConsoleView, TheEndIsNoted) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

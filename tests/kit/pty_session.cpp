@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 int open_master() {
@@ -196,4 +196,4 @@ void finish_child(PtySession& s, std::int64_t timeout_us) {
   s.master = -1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace korvel {
+namespace korvel::test {
 
 // A line the output passes through on its way to the reader, as a slow
 // serial line (bench/slow_link.h) or a terminal that answers: how many bytes
@@ -60,4 +60,4 @@ std::int64_t send_keys(PtySession& s, const std::string& bytes);
 // timeout it is sent SIGTERM, then SIGKILL. Fills status and usage.
 void finish_child(PtySession& s, std::int64_t timeout_us);
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -11,6 +11,7 @@
 #include "markdown/slide_lines.h"
 #include "markdown/transliterate.h"
 
+namespace korvel::test {
 namespace {
 
 using namespace korvel::markdown;
@@ -177,7 +178,9 @@ TEST(MarkdownFiglet, WithoutTheFontPackagesTitlesArePlainWithOneWarning) {
 }
 
 }  // namespace
+}  // namespace korvel::test
 
+namespace korvel::test {
 namespace {
 
 using namespace korvel::markdown;
@@ -236,3 +239,4 @@ TEST(MarkdownOptions, ThemesLineNumbersLinksAndMarpBackgrounds) {
 }
 
 }  // namespace
+}  // namespace korvel::test

@@ -9,15 +9,16 @@
 
 #include "slides/background.h"
 #include "tests/export/tools/cast_reader.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
 
-using korvel_test::HeadlessRun;
-using korvel_test::read_file;
-using korvel_test::run_headless;
-using korvel_test::TempDir;
-using korvel_test::write_file;
+using korvel::test::HeadlessRun;
+using korvel::test::read_file;
+using korvel::test::run_headless;
+using korvel::test::TempDir;
+using korvel::test::write_file;
 
 // Slides A, B and C; `broken` names one whose text is missing.
 void write_deck(const TempDir& dir, char broken = 0) {
@@ -35,14 +36,14 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-korvel::CastRecord read_cast_file(const std::string& path) {
-  korvel::CastRecord cast;
+korvel::test::CastRecord read_cast_file(const std::string& path) {
+  korvel::test::CastRecord cast;
   std::string error;
-  EXPECT_TRUE(korvel::read_cast(read_file(path), cast, error)) << error;
+  EXPECT_TRUE(korvel::test::read_cast(read_file(path), cast, error)) << error;
   return cast;
 }
 
-std::vector<double> marker_times(const korvel::CastRecord& cast) {
+std::vector<double> marker_times(const korvel::test::CastRecord& cast) {
   std::vector<double> times;
   for (const auto& event : cast.events) {
     if (event.code == 'm') times.push_back(event.at);
@@ -115,7 +116,7 @@ TEST(HeadlessExport, EachSlideOfAWalkedCastStands) {
     args.push_back(dir / "*.DEB");
     HeadlessRun run = run_headless(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
-    korvel::CastRecord cast = read_cast_file(dir / "talk.cast");
+    korvel::test::CastRecord cast = read_cast_file(dir / "talk.cast");
     std::vector<double> markers = marker_times(cast);
     ASSERT_EQ(markers.size(), 3u);
     for (std::size_t i = 1; i < markers.size(); ++i)
@@ -136,7 +137,7 @@ TEST(HeadlessExport, ACastWithAScriptOrALimitRecordsThatRun) {
       run_headless(dir, {"--seed", "1", "--export", "cast", "--script", dir / "talk.script",
                          "--output", dir / "s.cast", dir / "*.DEB"});
   ASSERT_EQ(run.status, 0) << run.err;
-  korvel::CastRecord cast = read_cast_file(dir / "s.cast");
+  korvel::test::CastRecord cast = read_cast_file(dir / "s.cast");
   std::vector<double> markers = marker_times(cast);
   ASSERT_GE(markers.size(), 2u);  // A, then B after the script's F6
   EXPECT_LT(markers[0], 2.0);
@@ -174,3 +175,4 @@ TEST(HeadlessExport, StandGoesWithAWalkedCastOnly) {
 }
 
 }  // namespace
+}  // namespace korvel::test

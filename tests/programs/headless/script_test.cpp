@@ -13,7 +13,7 @@
 #include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // One event as text: "1500 key 3b00", "0 move 0 -8", "0 press 2", "0 snap x".
@@ -175,4 +175,4 @@ TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

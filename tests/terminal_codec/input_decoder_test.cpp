@@ -8,7 +8,7 @@
 
 #include "platform/key_codes.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 InputEvent key(KeyCode code) { return {InputKind::key, code, 0, 0, 0}; }
@@ -166,4 +166,4 @@ TEST(DecoderTiming, SequencesSplitAcrossReads) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,7 +1,7 @@
 // A real terminal emulator (libvterm) as the judge of the presenter: it is
 // fed the bytes of every frame and must then show the cells the PC screen
 // holds, glyph and colour. What libvterm does not report (drawing past the
-// edge, scrolling, stray controls) the terminal model of tests/terminal/
+// edge, scrolling, stray controls) the terminal model of tests/terminal_codec/
 // catches.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "tests/kit/terminal_model.h"
 #include "tests/kit/vterm_terminal.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 struct VtermJudge {
   korvel::test::VtermTerminal terminal;
@@ -38,4 +38,4 @@ struct VtermJudge {
 // through DEC special graphics, as xterm's terminfo entry gives it.
 korvel::GlyphCaps xterm_ascii_glyphs();
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(LineEstimate, TimesTheRoundTripOnTinyRequestsAndTheRateOnLargeOnes) {
@@ -113,4 +113,4 @@ TEST(FrameChoice, WhichFrameGoes) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

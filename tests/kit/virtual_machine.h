@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace korvel_test {
+namespace korvel::test {
 
 // A fresh virtual machine and fresh program-wide state, for every test.
 void reset_machine(std::int64_t start_time_of_day_us = 12LL * 3600 * 1000000);
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -8,7 +8,7 @@
 
 #include "platform/terminal/tty.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class WritePath : public ::testing::Test {
@@ -146,4 +146,4 @@ TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesTwoAtMostOnTheirWay) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

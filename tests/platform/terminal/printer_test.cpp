@@ -23,7 +23,7 @@
 #include "platform/terminal/tty.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class Printer : public ::testing::Test {
@@ -245,4 +245,4 @@ TEST_F(Printer, ACommandThatNeverEndsIsEndedAndReaped) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -10,7 +10,7 @@
 #include "terminal_codec/ascii_glyphs.h"
 #include "terminal_codec/presenter.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using test::TerminalModel;
@@ -99,4 +99,4 @@ TEST(TerminalModel, ErasesAndRepeats) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

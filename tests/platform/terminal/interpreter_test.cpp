@@ -12,7 +12,7 @@
 
 #include "platform/terminal/child_process.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class Interpreter : public ::testing::Test {
@@ -87,4 +87,4 @@ TEST_F(Interpreter, TheChildGetsDefaultSignalsAndNoArguments) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace korvel_test {
+namespace korvel::test {
 
 // A fresh directory under the system's temporary folder, removed with its
 // content when the object goes.
@@ -22,4 +22,4 @@ std::string write_file(const std::string& path, const std::string& bytes);
 // The whole of path, or nothing when it cannot be read.
 std::string read_file(const std::string& path);
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -4,7 +4,7 @@
 
 #include "platform/terminal/tty.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(ColourDepth, RequestWinsElseTheEnvironmentDecides) {
@@ -30,4 +30,4 @@ TEST(ColourDepth, RequestWinsElseTheEnvironmentDecides) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

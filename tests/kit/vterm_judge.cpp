@@ -1,4 +1,4 @@
-#include "tests/vterm/vterm_judge.h"
+#include "tests/kit/vterm_judge.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "tests/kit/terminal_model.h"
 #include "tests/kit/vga_palette.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 using korvel::ColorDepth;
@@ -76,4 +76,4 @@ korvel::GlyphCaps xterm_ascii_glyphs() {
                                   "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -12,7 +12,7 @@
 #include "platform/terminal/tty.h"
 #include "platform/watched_files.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 std::string tapped;
@@ -110,4 +110,4 @@ TEST_F(TerminalHooks, AFileUnwatchedIsNoLongerServed) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace korvel_test {
+namespace korvel::test {
 
 // The 4007 bytes of a background whose every cell is fill in attr: a memory
 // dump's seven header bytes (skipped when read), then 2000 cells.
@@ -17,4 +17,4 @@ inline std::string background_bytes(std::uint8_t fill, std::uint8_t attr) {
   return bytes;
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -1,4 +1,4 @@
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -20,7 +20,7 @@ extern char** environ;
 #define KORVEL_DECK_BINARY ""
 #endif
 
-namespace korvel_test {
+namespace korvel::test {
 
 bool headless_known() { return !std::string(KORVEL_HEADLESS_BINARY).empty(); }
 
@@ -117,4 +117,4 @@ HeadlessRun run_deck(const TempDir& dir, std::vector<std::string> args, int time
   return run_program(KORVEL_DECK_BINARY, dir, std::move(args), timeout_s);
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

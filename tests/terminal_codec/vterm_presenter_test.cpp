@@ -13,11 +13,11 @@
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/snapshots.h"
 #include "show/program.h"
-#include "tests/support/virtual_machine.h"
-#include "tests/vterm/vterm_judge.h"
+#include "tests/kit/virtual_machine.h"
+#include "tests/kit/vterm_judge.h"
 #include "transitions/transition.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 using korvel::ColorDepth;
@@ -166,4 +166,4 @@ TEST(VtermPresenter, EveryTransitionShowsEveryFrameAsThePcScreen) {
 }
 
 }  // namespace
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 struct HeadlessRun {
   int status = -1;  // exit status, or -1 when it did not exit normally
@@ -35,4 +35,4 @@ std::string unprivileged_run_missing();
 // True when the build knows where korvel-headless is.
 bool headless_known();
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -1,4 +1,4 @@
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace korvel_test {
+namespace korvel::test {
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "korvel-test-XXXXXX").string();
@@ -45,4 +45,4 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -10,7 +10,7 @@
 #include "screen/cp437.h"
 #include "tests/kit/terminal_model.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using test::ModelCell;
@@ -473,4 +473,4 @@ TEST(ConsoleText, GlyphsInTheAttributeColoursWithControlsKept) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
