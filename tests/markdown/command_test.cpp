@@ -3,6 +3,7 @@
 // converted decks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -165,6 +166,29 @@ TEST(MarkdownPlay, AMarkdownFilePlaysFromTheCacheWhileItIsUnchanged) {
   // A pattern that only looks like a markdown file is a pattern as before.
   korvel::test::HeadlessRun missing = korvel::test::run_headless(dir, {dir / "nothing.md"});
   EXPECT_EQ(missing.status, 4) << missing.err;
+}
+
+// A new conversion takes away converted decks not played for a month, and
+// nothing else in the cache.
+TEST(MarkdownPlay, DecksNotPlayedForAMonthLeaveTheCache) {
+  TempDir dir;
+  ::setenv("XDG_CACHE_HOME", dir.path.c_str(), 1);
+  fs::create_directories(dir / "korvel/0123456789abcdef");
+  write_file(dir / "korvel/0123456789abcdef/.korvel-markdown", "01A.DEB\n");
+  fs::create_directories(dir / "korvel/fedcba9876543210");
+  write_file(dir / "korvel/fedcba9876543210/.korvel-markdown", "01A.DEB\n");
+  fs::create_directories(dir / "korvel/someone-elses");
+  write_file(dir / "korvel/someone-elses/.korvel-markdown", "");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 40);
+  fs::last_write_time(dir / "korvel/0123456789abcdef/.korvel-markdown", old);
+  fs::last_write_time(dir / "korvel/someone-elses/.korvel-markdown", old);
+  write_file(dir / "talk.md", "# A\ntext\n");
+  korvel::test::HeadlessRun run =
+      korvel::test::run_headless(dir, {"--seed", "1", "--limit", "1000", dir / "talk.md"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "korvel/0123456789abcdef"));
+  EXPECT_TRUE(fs::exists(dir / "korvel/fedcba9876543210"));
+  EXPECT_TRUE(fs::exists(dir / "korvel/someone-elses"));
 }
 
 }  // namespace
