@@ -45,13 +45,18 @@ pass "four writers without a line end: the memory kept, the keys answered"
 
 start_show
 before=$(rss_kb)
-python3 "$FLOOD" "$SOCKET" lines 17 >"$E2E_DIR/flood.out" &
+python3 "$FLOOD" "$SOCKET" lines 17 >"$E2E_DIR/flood.out"
+grep -q "sent 17" "$E2E_DIR/flood.out" || fail "the show did not take 17 MB of lines: $(cat "$E2E_DIR/flood.out")"
+expect_memory_kept "$before" "17 MB of valid lines"
+# Then lines as fast as the show takes them, and Esc among them.
+python3 "$FLOOD" "$SOCKET" lines 0 20 >/dev/null &
 flood=$!
-sleep 0.5
-expect_escape_ends "during 17 MB of valid lines"
+sleep 1
+expect_memory_kept "$before" "a stream of valid lines"
+expect_escape_ends "during a stream of valid lines"
 kill "$flood" 2>/dev/null
 wait "$flood" 2>/dev/null
-pass "17 MB of valid lines: Esc ends the show during them"
+pass "17 MB of valid lines taken, the memory kept, and Esc ends the show during a stream of them"
 
 start_show
 python3 "$FLOOD" "$SOCKET" keys 30 >/dev/null &
