@@ -35,6 +35,23 @@ OptionRow<Options> no_mouse_row() {
           }};
 }
 
+template <class Options>
+OptionRow<Options> hold_row() {
+  return {{"hold", "",
+           "let each slide stand until a key moves on; PgDn on the last\n"
+           "page and PgUp on the first step to the next and previous\n"
+           "slide, b and . blank the screen (for a talk, with a remote)"},
+          [](Options& o, const std::string&) { return o.show.hold = true; }};
+}
+
+template <class Options>
+OptionRow<Options> first_row() {
+  return {{"first", "N|NAME",
+           "start at slide N (from 1), or at the slide whose background\n"
+           "file is NAME (any case, .DEB may be left out)"},
+          [](Options& o, const std::string& v) { return set_text(&o.show.first, v); }};
+}
+
 // What the usage says of the patterns, for both programs.
 inline constexpr char patterns_help[] =
     "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"
