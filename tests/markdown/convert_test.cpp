@@ -175,11 +175,11 @@ TEST(MarkdownFiglet, WithoutTheFontPackagesTitlesArePlainWithOneWarning) {
   for (const Warning& w : conversion.warnings)
     font_warnings += w.message.find("FIGlet font") != std::string::npos;
   EXPECT_EQ(font_warnings, 1);
-  // The title stands in plain letters in the band at the top.
+  // The title stands in plain letters, spaced out, in the band at the top.
   const std::string& deb = conversion.files[0].bytes;
   std::string screen_text;
   for (std::size_t k = 7; k < deb.size(); k += 2) screen_text += deb[k];
-  EXPECT_NE(screen_text.find("First"), std::string::npos);
+  EXPECT_NE(screen_text.find("F i r s t"), std::string::npos);
 }
 
 }  // namespace
