@@ -156,6 +156,13 @@ void note_slide(int index, int count, const char* background_path);
 void note_page(int top_line, int page_lines, int line_count);
 // The background file of the slide that F6 would start next.
 void note_next_slide(const char* background_path);
+// Every slide's background file, in the show's order, as the show starts.
+void note_slide_list(const std::string* background_paths, int count);
+
+// The slide (from 0) a second source (the presenter console) last asked
+// the show to go to, arriving as the key keys::go_to; -1 when none. Taking
+// it forgets it.
+int take_requested_slide();
 
 // ---- The host's side of starting and ending ----------------------------
 

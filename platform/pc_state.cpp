@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 namespace korvel {
 
 namespace {
@@ -55,6 +57,12 @@ void note_slide(int index, int count, const char* background_path) {
 
 void note_next_slide(const char* background_path) { state.position.next_path = background_path; }
 
+void note_slide_list(const std::string* background_paths, int count) {
+  ShowPosition& p = state.position;
+  p.slides.assign(background_paths, background_paths + std::max(count, 0));
+  ++p.list_changes;
+}
+
 void note_page(int top_line, int page_lines, int line_count) {
   ShowPosition& p = state.position;
   if (p.top_line == top_line && p.page_lines == page_lines && p.line_count == line_count &&
@@ -88,6 +96,18 @@ bool keyboard_push_shared_key(KeyCode code) {
   if (code == 0 || state.keyboard.count > 2) return false;
   keyboard_push_key(code);
   return true;
+}
+
+bool request_slide(int index) {
+  if (index < 0 || !keyboard_push_shared_key(keys::go_to)) return false;
+  state.requested_slide = index;
+  return true;
+}
+
+int take_requested_slide() {
+  const int index = state.requested_slide;
+  state.requested_slide = -1;
+  return index;
 }
 
 void mouse_add_motion(int dx, int dy) {

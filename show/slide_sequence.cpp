@@ -10,6 +10,7 @@
 #include "slides/load_reason.h"
 #include "slides/slide_text.h"
 #include "transitions/transition.h"
+#include "viewer/failed_slide.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_state.h"
 
@@ -51,20 +52,35 @@ int next_slide_index(int current, KeyCode result, int count) {
   return current;
 }
 
-void run_show(const ShowList& list) {
+void run_show(const ShowList& list, int first, bool go_on) {
   forget_load_failure();
-  int current = 0;
+  note_slide_list(list.entries, list.count);
+  int current = first >= 0 && first < list.count ? first : 0;
   while (stop_requested() == 0) {
-    if (!load_slide(list.entries[current])) return;
-    start_text_view(slide_text.header);
-    note_slide(current, list.count, list.entries[current].c_str());
-    note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
-    apply_blink_mode(slide_text.header);
-    play_transition(background_image.cells.data());
-    KeyCode result = run_viewer();
-    current = next_slide_index(current, result, list.count);
-    release_slide_text();
+    KeyCode result = keys::none;
+    if (load_slide(list.entries[current])) {
+      start_text_view(slide_text.header);
+      note_slide(current, list.count, list.entries[current].c_str());
+      note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
+      apply_blink_mode(slide_text.header);
+      play_transition(background_image.cells.data());
+      result = run_viewer();
+      release_slide_text();
+    } else if (go_on) {
+      note_slide(current, list.count, list.entries[current].c_str());
+      note_next_slide(list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
+      const LoadFailure& failed = last_load_failure();
+      result = stand_failed_slide(failed.path, failed.reason);
+    } else {
+      return;
+    }
     if (result == key_escape) return;
+    if (result == keys::go_to) {
+      const int asked = take_requested_slide();
+      if (asked >= 0 && asked < list.count) current = asked;
+      continue;
+    }
+    current = next_slide_index(current, result, list.count);
   }
 }
 

@@ -15,8 +15,10 @@ inline constexpr KeyCode key_next_slide = keys::f6;
 // wrapping at both ends of a list of count slides.
 int next_slide_index(int current, KeyCode result, int count);
 
-// Runs until the viewer returns Esc, a slide cannot be loaded, or something
-// outside the show asks it to end. The list holds at least one entry.
-void run_show(const ShowList& list);
+// Runs from the slide at `first` until the viewer returns Esc, a slide
+// cannot be loaded, or something outside the show asks it to end. With
+// `go_on` a slide that cannot be loaded ends nothing: a notice stands in for
+// it (viewer/failed_slide.h). The list holds at least one entry.
+void run_show(const ShowList& list, int first = 0, bool go_on = false);
 
 }  // namespace korvel

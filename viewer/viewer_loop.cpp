@@ -31,10 +31,13 @@ ViewerRun start_run() {
   return run;
 }
 
+// Held, the last page waits for a key like a paused one.
+bool stands_held(const ViewerRun& run) { return viewer_state.hold && run.top_line >= run.max_top; }
+
 // Until the next automatic step nothing but input changes the screen, so the
 // machine may sleep that long; with the scrolling paused, until input.
 void tell_idle_time(const ViewerRun& run) {
-  if (run.auto_advance != 1) {
+  if (run.auto_advance != 1 || stands_held(run)) {
     idle_until_input();
     return;
   }
@@ -45,9 +48,12 @@ void tell_idle_time(const ViewerRun& run) {
 // False when the last page has stood long enough without input. The wait
 // runs whatever the pause and the lock say.
 bool read_pass_input(ViewerRun& run) {
-  if (run.top_line < run.max_top) {
+  if (run.top_line < run.max_top || viewer_state.hold) {
+    const bool held = stands_held(run);
     tell_idle_time(run);
     run.key = poll_input();
+    // Scrolling back from a held last page starts its pace afresh.
+    if (held && run.key != keys::none) run.advance_tick = read_ticks();
     return true;
   }
   const std::int32_t wait = 2 * std::int32_t{viewer_state.advance_delay};
@@ -78,7 +84,7 @@ void handle_key(ViewerRun& run) {
 void finish_pass(ViewerRun& run) {
   if (viewer_state.advance_delay < 0) viewer_state.advance_delay = 0;
   move_cursor(1, 1);
-  if (run.auto_advance == 1) automatic_step(run);
+  if (run.auto_advance == 1 && !stands_held(run)) automatic_step(run);
   // While paused clock_tick keeps the last step's reading, so an input on the
   // last page may have set advance_tick past it; it is pulled back to it.
   if (run.advance_tick > run.clock_tick) run.advance_tick = run.clock_tick;

@@ -12,6 +12,9 @@ struct ViewerState {
   // The scrolling pace in force, in ticks: the slide's own when its viewer
   // starts, then as the speed keys change it.
   std::int16_t advance_delay = 0;
+  // For a talk (--hold): the last page stands until a key moves on, PgDn
+  // and PgUp step over the slide's ends, and b and . blank the screen.
+  bool hold = false;
 };
 inline ViewerState viewer_state;
 

@@ -163,6 +163,47 @@ TEST_F(ConsoleLink, TheConsoleKeysReachTheKeyboardAndNothingElseDoes) {
   close(fd);
 }
 
+// goto N asks for slide N of those the show has; the show takes it as the
+// key keys::go_to and the slide from take_requested_slide.
+TEST_F(ConsoleLink, GotoAsksForASlideTheShowHas) {
+  struct Case {
+    const char* line;
+    int asked;  // from 0; -1: nothing asked
+  };
+  const Case cases[] = {{"goto 2\n", 1},  {"goto 3\n", 2},   {"goto 1\n", 0}, {"goto 4\n", -1},
+                        {"goto 0\n", -1}, {"goto -1\n", -1}, {"goto\n", -1},  {"goto 2 3\n", -1}};
+  for (const Case& c : cases) {
+    reset_pc_state();
+    note_slide(0, 3, "deck/A.DEB");
+    const int fd = join();
+    read_now(fd);
+    ASSERT_EQ(write(fd, c.line, std::strlen(c.line)), static_cast<ssize_t>(std::strlen(c.line)));
+    EXPECT_EQ(serve(), c.asked >= 0) << c.line;
+    const KeyboardState& k = pc_state().keyboard;
+    EXPECT_EQ(k.count, c.asked >= 0 ? 2 : 0) << c.line;
+    if (k.count == 2) EXPECT_EQ(k.bytes[(k.head + 1) % keyboard_queue_size], 0xF0) << c.line;
+    EXPECT_EQ(take_requested_slide(), c.asked) << c.line;
+    EXPECT_EQ(take_requested_slide(), -1) << c.line;
+    close(fd);
+    serve();  // the console leaves
+  }
+}
+
+// A console that joins hears every slide of the show, for its list.
+TEST_F(ConsoleLink, AConsoleThatJoinsHearsTheSlideList) {
+  const std::string slides[] = {"/abs/A.DEB", "/abs/with blank.DEB", "/abs/C.DEB"};
+  note_slide_list(slides, 3);
+  const int fd = join();
+  const std::string text = read_now(fd);
+  EXPECT_NE(text.find("\nentry 1 /abs/A.DEB\nentry 2 /abs/with\\x20blank.DEB\n"
+                      "entry 3 /abs/C.DEB\nslide 1 3 "),
+            std::string::npos)
+      << text;
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "");
+  close(fd);
+}
+
 TEST_F(ConsoleLink, ASecondConsoleIsRefusedAndTheFirstKeepsItsPlace) {
   const int first = join();
   read_now(first);

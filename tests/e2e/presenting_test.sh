@@ -1,0 +1,70 @@
+# Giving a talk in a real terminal: a terminal too small for the slides says
+# so on its top row for as long as it is too small; --first starts at a slide
+# and --hold lets it stand; the console socket's goto N brings slide N and
+# its slide line.
+source "$(dirname "$0")/lib.sh"
+
+SOCKET=$E2E_DIR/talk
+standard_deck
+
+E2E_SIZE=60x20 start_korvel 'deck/*.DEB'
+notice="terminal 60 x 20: the slides need 80 x 25"
+wait_line 1 "$notice"
+# The show goes on beneath it: row 2 is the slide's own.
+wait_line 2 "$(full_row A | cut -c1-60)"
+tmx resize-window -t e2e -x 80 -y 25
+wait_line 1 "$(full_row A)"
+tmx resize-window -t e2e -x 70 -y 25
+wait_line 1 "terminal 70 x 25: the slides need 80 x 25"
+send Escape
+expect_exit 0
+assert_sane_terminal
+pass "a small terminal is told its size and the size the slides need, while it lasts"
+
+# goto_on_socket N: joins the show's console socket, asks for slide N and
+# prints every line the show sends until its slide line for N (or 3 s).
+goto_on_socket() {
+  python3 - "$SOCKET" "$1" <<'PY'
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+s.sendall(b"goto %s\n" % sys.argv[2].encode())
+s.settimeout(0.2)
+seen, end = b"", time.time() + 3
+while time.time() < end and b"\nslide %s " % sys.argv[2].encode() not in seen:
+    try:
+        chunk = s.recv(4096)
+    except socket.timeout:
+        continue
+    if not chunk:
+        break
+    seen += chunk
+sys.stdout.write(seen.decode("ascii", "replace"))
+PY
+}
+
+start_korvel --hold --first b --console "$SOCKET" 'deck/*.DEB'
+wait_slide B
+# Held: the last page stays, where the show would move on after twice the
+# slide's delay (80 ticks, 4.4 s).
+send End
+wait_line 15 "$(footer_row B 10)"
+holds_for 5 "the last page of B" line_is 15 "$(footer_row B 10)"
+send PageDown
+wait_slide C
+send PageUp
+wait_slide B
+lines=$(goto_on_socket 1)
+[[ $lines == *$'\nslide 1 3 '"$E2E_DIR"/deck/A.DEB$'\n'* ]] || fail "lines after goto 1: $lines"
+[[ $lines == *$'entry 2 '"$E2E_DIR"/deck/B.DEB$'\n'* ]] || fail "no slide list at join: $lines"
+wait_slide A
+pass "--first b starts at B, --hold holds its last page, PgDn and PgUp step, goto 1 brings A"
+
+send b
+wait_until 5 "a black screen" screen_is ""
+send .
+wait_line 1 "$(full_row A)"
+send Escape
+expect_exit 0
+assert_sane_terminal
+pass "b and . blank the screen and bring it back under --hold"
