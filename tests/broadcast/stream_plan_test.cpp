@@ -133,7 +133,6 @@ TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
   EXPECT_EQ(changed.kind, StreamKind::key);
 }
 
-
 TEST(StreamPlan, ASlideChangeStaysWithinItsBudgetAndEndsWithAKeyframe) {
   StreamPlan plan;
   plan.rate = 60;
