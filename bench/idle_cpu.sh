@@ -8,7 +8,10 @@
 # With RUNS (1 unless given) each case runs that many times, the cases
 # taking turns, and the medians follow the single runs. With --record each
 # korvel also records the show (korvel --record DIR/NAME.cast), and the
-# cast's growth over the window is reported.
+# cast's growth over the window is reported. KORVEL_IDLE_OPTIONS adds options
+# to every korvel (for example "--broadcast http://127.0.0.1:18080/pub/idle").
+# The cpu figure is korvel's main thread (schedstat); utime+stime counts
+# every thread of the process, a broadcast's publisher among them.
 #
 # korvel runs in a private tmux server at 80 x 25, under `script -f`, whose
 # typescript receives every byte korvel writes to the terminal: its growth
@@ -154,7 +157,7 @@ run_case() {
   local name=$1 record=""
   shift
   [ "$RECORD" = --record ] && record="--record $DIR/$name.cast"
-  start_case "$name" "$KORVEL $record ${SHOW_OPTIONS:-}${EXTRA_OPTIONS:-}$DIR/$name/SLIDE.DEB"
+  start_case "$name" "$KORVEL $record ${KORVEL_IDLE_OPTIONS:+$KORVEL_IDLE_OPTIONS }${SHOW_OPTIONS:-}${EXTRA_OPTIONS:-}$DIR/$name/SLIDE.DEB"
   wait_first_page
   [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"

@@ -378,10 +378,15 @@ struct Converter {
     if (!lines.empty() && !trimmed(lines.back()).empty() && !layout.lines.empty())
       lines.push_back({});
     const int width = flow_width(s);
+    // The piece moves as a block, so a list keeps its bullets in a column.
+    int widest = 0;
+    for (const Line& l : layout.lines)
+      widest = std::max(widest, static_cast<int>(trimmed(l).size()));
+    const int room = width - widest;
     for (Line& l : layout.lines) {
       Line shown = trimmed(l);
-      int pad = width - static_cast<int>(shown.size());
-      if (s.alignment != "left" && pad > 0) {
+      int pad = room;
+      if (s.alignment != "left" && pad > 0 && !shown.empty()) {
         Line aligned = make_line(
             std::string(static_cast<std::size_t>(s.alignment == "center" ? pad / 2 : pad), ' '),
             plain(s));

@@ -64,7 +64,9 @@ OptionRow<Options> watch_row() {
 // What the usage says of the patterns, for both programs.
 inline constexpr char patterns_help[] =
     "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"
-    "is NAME.DET beside it. Without a pattern, one is asked for. Options may stand\n"
-    "anywhere, and may be shortened while they stay unambiguous; -- ends them.\n";
+    "is NAME.DET beside it. A PATTERN that names a markdown file (TALK.md) plays that\n"
+    "deck, converted into a folder of its own under $XDG_CACHE_HOME/korvel. Without a\n"
+    "pattern, one is asked for. Options may stand anywhere, and may be shortened while\n"
+    "they stay unambiguous; -- ends them.\n";
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "markdown/figlet.h"
@@ -67,7 +68,6 @@ TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce
       {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x98s\xE2\x80\x99", "\"q\" 's'"},
       {"go \xF0\x9F\x9A\x80", "go :rocket:"},  // 🚀
       {"caf\xC3\xA9", "caf\x82"},              // é is the PC's own
-      {"\xC5\xA1koda", "skoda"},               // š: the letter under the accent
       {"a\xE2\x80\x8B"
        "b",
        "ab"},                  // zero-width space
@@ -77,6 +77,11 @@ TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce
   for (const auto& c : cases) {
     Transliterator t;
     EXPECT_EQ(to_cp437(c.utf8, 1, t), c.cp437) << c.utf8;
+  }
+  // The letter under an accent comes from Debian's unicode-data.
+  if (std::ifstream("/usr/share/unicode/UnicodeData.txt")) {
+    Transliterator t;
+    EXPECT_EQ(to_cp437("\xC5\xA1koda", 1, t), "skoda");
   }
   std::vector<Warning> warnings;
   Transliterator t;
@@ -170,11 +175,11 @@ TEST(MarkdownFiglet, WithoutTheFontPackagesTitlesArePlainWithOneWarning) {
   for (const Warning& w : conversion.warnings)
     font_warnings += w.message.find("FIGlet font") != std::string::npos;
   EXPECT_EQ(font_warnings, 1);
-  // The title stands in plain letters in the band at the top.
+  // The title stands in plain letters, spaced out, in the band at the top.
   const std::string& deb = conversion.files[0].bytes;
   std::string screen_text;
   for (std::size_t k = 7; k < deb.size(); k += 2) screen_text += deb[k];
-  EXPECT_NE(screen_text.find("First"), std::string::npos);
+  EXPECT_NE(screen_text.find("F i r s t"), std::string::npos);
 }
 
 }  // namespace

@@ -33,8 +33,14 @@ for i in "${!names[@]}"; do
 done
 pass "${#names[@]} screenshots of the viewer page equal the PNG export, keyframe and deltas"
 
-node "$BROWSER_DIR/broadcast_viewer.mjs" late "http://127.0.0.1:$SERVER_PORT/?$channel" \
-  "$RUN_DIR/late.png" $((${#names[@]} - 1)) || fail "the late viewer saw nothing"
-out=$("$CHECK" same-image "$RUN_DIR/late.png" "$RUN_DIR/png/${names[-1]}.png" 2>&1) ||
-  fail "the late viewer: $out"
-pass "a viewer who joins late is shown the screen of now"
+# A viewer who joins late, over WebSocket and over EventSource.
+for transport in websocket eventsource; do
+  query=$channel
+  [ $transport = eventsource ] && query="$channel&eventsource"
+  used=$(node "$BROWSER_DIR/broadcast_viewer.mjs" late "http://127.0.0.1:$SERVER_PORT/?$query" \
+    "$RUN_DIR/late-$transport.png" $((${#names[@]} - 1))) || fail "the late viewer ($transport) saw nothing"
+  [ "$used" = $transport ] || fail "the page subscribed over $used, not $transport"
+  out=$("$CHECK" same-image "$RUN_DIR/late-$transport.png" "$RUN_DIR/png/${names[-1]}.png" 2>&1) ||
+    fail "the late viewer ($transport): $out"
+done
+pass "a viewer who joins late is shown the screen of now, over WebSocket and over EventSource"

@@ -37,11 +37,14 @@ TEST(LineEstimate, BytesWrittenWhileTheLineIsBusyCountFromTheAnswerBefore) {
   EXPECT_NEAR(line.bytes_per_us, 0.0125, 1e-9);
 }
 
-TEST(LinePieces, AreATenthOfASecondOfTheLineAndNeverTiny) {
+TEST(LinePieces, AreATenthOfASecondOfTheLineOrTheWayThereAndBackAndNeverTiny) {
   LineEstimate line;
   EXPECT_EQ(piece_bytes(line), 0u) << "no rate, no pieces";
   line.bytes_per_us = 0.0125;
   EXPECT_EQ(piece_bytes(line), 1250u);
+  line.round_trip_us = 300'000;
+  EXPECT_EQ(piece_bytes(line), 3750u);
+  line.round_trip_us = 2'000;
   line.bytes_per_us = 0.00096;
   EXPECT_EQ(piece_bytes(line), least_piece_bytes);
 }

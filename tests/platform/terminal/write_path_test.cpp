@@ -102,9 +102,9 @@ TEST_F(WritePath, BehindATerminalThatNeverAnswersOnlyTheFirstFrameGoesBeforeTheW
 }
 
 // A line whose rate is known and slow: a frame goes in pieces, each with a
-// request, the next one only once the one before has been answered; none
-// is cut inside a sequence, and what has not gone yet is given up at the end.
-TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesEachAfterTheAnswerBefore) {
+// request, no more than two of them on their way at once; none is cut
+// inside a sequence, and what has not gone yet is given up at the end.
+TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesTwoAtMostOnTheirWay) {
   terminal_host().line.bytes_per_us = 0.0125;  // 12.5 kB/s: pieces of 1250 bytes
   std::string frame;
   while (frame.size() < 5000) frame += "\x1b[38;2;170;0;0m\xe2\x96\x91\xe2\x96\x91";
@@ -112,21 +112,28 @@ TEST_F(WritePath, OnASlowLineAFrameGoesInPiecesEachAfterTheAnswerBefore) {
   ASSERT_TRUE(send_frame(bytes, monotonic_now_us()));
   std::string pieces;
   int count = 0;
-  for (std::string piece = taken(); !piece.empty(); piece = taken()) {
-    ++count;
-    ASSERT_GE(piece.size(), 3u);
-    EXPECT_LE(piece.size(), 1250u + 3u);
-    EXPECT_EQ(piece.substr(piece.size() - 3), "\x1b[c") << "piece " << count;
-    EXPECT_FALSE(output_pending()) << "the rest waits for the answer, not for room";
+  for (std::string sent = taken(); !sent.empty(); sent = taken()) {
+    EXPECT_EQ(sent.substr(sent.size() - 3), "\x1b[c") << "a write ends with its request";
+    for (std::size_t at = sent.find("\x1b[c"); at != std::string::npos; at = sent.find("\x1b[c")) {
+      EXPECT_LE(at, 1250u) << "piece " << count;
+      pieces += sent.substr(0, at);
+      sent.erase(0, at + 3);
+      ++count;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_LE(terminal_host().requests_out, 2);
+    if (count <= 2) {
+      EXPECT_EQ(count, 2) << "two pieces go at once";
+    }
+    EXPECT_FALSE(output_pending()) << "the rest waits for an answer, not for room";
     EXPECT_FALSE(output_ready(monotonic_now_us()));
-    pieces += piece.substr(0, piece.size() - 3);
-    EXPECT_TRUE(taken().empty());
     answer_after(0);
     terminal_host().line.bytes_per_us = 0.0125;  // an answer this prompt would say otherwise
     ASSERT_TRUE(flush_output());
   }
   EXPECT_GE(count, 4);
   EXPECT_EQ(pieces, "\x1b[?2026h" + frame + "\x1b[?2026l");
+  answer_after(0);
   EXPECT_TRUE(output_ready(monotonic_now_us()));
 
   bytes = frame;

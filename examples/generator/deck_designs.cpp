@@ -1,12 +1,12 @@
-#include "tools/deck_designs.h"
+#include "examples/generator/deck_designs.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "tools/deck_font.h"
+#include "examples/generator/deck_font.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 namespace {
 
@@ -280,4 +280,4 @@ Canvas end_picture(Window window) {
   return canvas;
 }
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo

@@ -1,6 +1,6 @@
-#include "tools/deck_font.h"
+#include "examples/generator/deck_font.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 namespace {
 
@@ -104,4 +104,4 @@ void draw_lettering(Canvas& canvas, int column, int row, std::string_view text, 
   }
 }
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo

@@ -7,7 +7,7 @@
 
 #include "screen/screen.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 inline constexpr int columns = 80;
 inline constexpr int rows = 25;
@@ -58,4 +58,4 @@ void blend_cell(Canvas& canvas, int column, int row, int from, int to, int step)
 // Rows top..bottom blend through the colours, `rows_per_colour` apart.
 void vertical_gradient(Canvas& canvas, int top, const int* colours, int count, int rows_per_colour);
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo

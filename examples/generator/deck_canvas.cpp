@@ -1,6 +1,6 @@
-#include "tools/deck_canvas.h"
+#include "examples/generator/deck_canvas.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 namespace {
 
@@ -105,4 +105,4 @@ void vertical_gradient(Canvas& canvas, int top, const int* colours, int count,
   }
 }
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo

@@ -1,8 +1,8 @@
 // make_demo_deck: writes the demo slides into a folder, then checks them.
 //
 //   make_demo_deck [--sources DIR] OUTDIR   build the deck from DIR (the
-//                                           folder tools/deck of the current
-//                                           one by default)
+//                                           folder examples/generator/sources
+//                                           of the current one by default)
 //   make_demo_deck --check DIR              only check the slides in DIR
 //
 // The output depends on nothing but the sources, so a run gives the same
@@ -16,10 +16,11 @@
 #include "deck/file_io.h"
 #include "deck/slide_check.h"
 #include "deck/text_source.h"
+#include "examples/generator/deck_canvas.h"
+#include "examples/generator/deck_designs.h"
 #include "slides/slide_text.h"
-#include "tools/deck_canvas.h"
-#include "tools/deck_designs.h"
 
+namespace korvel::demo {
 namespace {
 
 using namespace korvel::deck;
@@ -136,7 +137,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string sources = KORVEL_DECK_SOURCES;
   std::string_view first = argc > 1 ? argv[1] : "";
   if (argc == 3 && first == "--check") return check(argv[2]);
@@ -158,3 +159,7 @@ int main(int argc, char** argv) {
   }
   return check(out);
 }
+
+}  // namespace korvel::demo
+
+int main(int argc, char** argv) { return korvel::demo::run(argc, argv); }

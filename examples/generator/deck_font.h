@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/deck_canvas.h"
+#include "examples/generator/deck_canvas.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 inline constexpr int glyph_size = 5;
 
@@ -36,4 +36,4 @@ int lettering_width(std::string_view text, PixelSize pixel);
 void draw_lettering(Canvas& canvas, int column, int row, std::string_view text, PixelSize pixel,
                     const std::uint8_t* colours, int count);
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo

@@ -2,9 +2,9 @@
 // frames, shades, gradients and large lettering.
 #pragma once
 
-#include "tools/deck_canvas.h"
+#include "examples/generator/deck_canvas.h"
 
-namespace korvel::deck {
+namespace korvel::demo {
 
 // Where a slide's text window lies, as its text file's header says; the
 // pictures frame the window and the page label row below it.
@@ -27,4 +27,4 @@ Canvas blink_picture(Window window);
 Canvas format_picture(Window window);
 Canvas end_picture(Window window);
 
-}  // namespace korvel::deck
+}  // namespace korvel::demo
