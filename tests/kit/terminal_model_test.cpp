@@ -98,5 +98,17 @@ TEST(TerminalModel, ErasesAndRepeats) {
   }
 }
 
+// What a program sends on its way out: the end of an update that may not
+// be open, then the main screen back, as it was, with its cursor.
+TEST(TerminalModel, TheWayOutShowsTheMainScreenAgainAndIgnoresAnEndOutsideAnUpdate) {
+  TerminalModel model(10, 2);
+  model.feed("main\x1b[?1049h\x1b[?2026hother\x1b[?2026l");
+  EXPECT_EQ(test::row_text(model, 0, 0, 10), "    other ");
+  model.feed("\x1b[?2026l\x1b[?1049l!");
+  EXPECT_EQ(model.sync_depth, 0) << "an end outside an update opens nothing";
+  EXPECT_EQ(model.updates, 1);
+  EXPECT_EQ(test::row_text(model, 0, 0, 10), "main!     ");
+}
+
 }  // namespace
 }  // namespace korvel::test
