@@ -29,10 +29,18 @@ TEST(SizeNotice, TakesTheTopRowAsWideAsTheTerminal) {
   const std::string text = "terminal 60 x 20: the slides need 80 x 25";
   for (int column = 0; column < 80; ++column) {
     const char shown = static_cast<char>(screen.cells[2 * column]);
-    if (column < static_cast<int>(text.size())) EXPECT_EQ(shown, text[column]) << column;
-    if (column >= static_cast<int>(text.size()) && column < 60) EXPECT_EQ(shown, ' ') << column;
-    if (column >= 60) EXPECT_EQ(shown, 'x') << column;
-    if (column < 60) EXPECT_EQ(screen.cells[2 * column + 1] & 0x80, 0) << "blinks at " << column;
+    if (column < static_cast<int>(text.size())) {
+      EXPECT_EQ(shown, text[column]) << column;
+    }
+    if (column >= static_cast<int>(text.size()) && column < 60) {
+      EXPECT_EQ(shown, ' ') << column;
+    }
+    if (column >= 60) {
+      EXPECT_EQ(shown, 'x') << column;
+    }
+    if (column < 60) {
+      EXPECT_EQ(screen.cells[2 * column + 1] & 0x80, 0) << "blinks at " << column;
+    }
   }
   for (std::size_t at = 160; at < screen.cells.size(); ++at) ASSERT_EQ(screen.cells[at], 'x');
   Screen narrow;
