@@ -35,6 +35,7 @@ struct ConsoleLinkState {
   int client_fd = -1;
   std::int64_t opened_us = 0;
   LineReader requests;
+  std::string line;  // the request read last: one buffer, so a flood of lines allocates nothing
   bool sent_any = false;  // the joined console has had the whole position
   std::uint32_t sent_slide_changes = 0;
   std::uint32_t sent_page_changes = 0;
@@ -139,11 +140,10 @@ bool read_requests(int) {
     }
     taken += static_cast<std::size_t>(n);
     feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
-    std::string line;
-    while (take_line(link.requests, request_limit, &line)) {
-      if (keyboard_push_shared_key(parse_key_request(line))) took_keys = true;
+    while (take_line(link.requests, request_limit, &link.line)) {
+      if (keyboard_push_shared_key(parse_key_request(link.line))) took_keys = true;
       // A slide the show has: it answers with its slide line as it starts it.
-      const int asked = parse_goto_request(line);
+      const int asked = parse_goto_request(link.line);
       if (asked >= 1 && asked <= pc_state().position.slide_count && request_slide(asked - 1))
         took_keys = true;
     }

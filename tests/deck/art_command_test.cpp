@@ -312,6 +312,11 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   write_file(dir / "KEPT.DET", "5,40,3,5,31,0,0\r\ntext\r\n");
   const RunCase cases[] = {
       {"BinaryText", {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"}, 0, "(80 x 25, iCE colours)", ""},
+      {"a BinaryText's width, as ansilove reads it",
+       {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"},
+       0,
+       "ansilove reads it with -S (ansilove -S ",
+       ""},
       {"XBin", {"export", "DIR/SLIDE.DEB", "DIR/slide.XB"}, 0, "wrote", ""},
       {"ANSI, with the stand-ins told",
        {"export", "DIR/SLIDE.DEB", "DIR/slide.ans"},

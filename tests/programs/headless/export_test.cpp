@@ -156,6 +156,21 @@ TEST(HeadlessExport, ACastWithAScriptOrALimitRecordsThatRun) {
   EXPECT_LT(cast.events.back().at, 20.01);
 }
 
+// A page or a cast never replaces one of the slide files it is made from.
+TEST(HeadlessExport, NeverReplacesTheSlides) {
+  for (const char* kind : {"html", "cast"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    write_deck(dir);
+    const std::string before = read_file(dir / "B.DET");
+    HeadlessRun run =
+        run_headless(dir, {"--export", kind, "--output", dir / "B.DET", dir / "*.DEB"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("B.DET: is the input"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(dir / "B.DET"), before);
+  }
+}
+
 TEST(HeadlessExport, StandGoesWithAWalkedCastOnly) {
   TempDir dir;
   write_deck(dir);
