@@ -181,7 +181,9 @@ TEST_F(ConsoleLink, GotoAsksForASlideTheShowHas) {
     EXPECT_EQ(serve(), c.asked >= 0) << c.line;
     const KeyboardState& k = pc_state().keyboard;
     EXPECT_EQ(k.count, c.asked >= 0 ? 2 : 0) << c.line;
-    if (k.count == 2) EXPECT_EQ(k.bytes[(k.head + 1) % keyboard_queue_size], 0xF0) << c.line;
+    if (k.count == 2) {
+      EXPECT_EQ(k.bytes[(k.head + 1) % keyboard_queue_size], 0xF0) << c.line;
+    }
     EXPECT_EQ(take_requested_slide(), c.asked) << c.line;
     EXPECT_EQ(take_requested_slide(), -1) << c.line;
     close(fd);
