@@ -26,6 +26,9 @@
 #   blinking   a standing page with a blinking cell: it must wake for each
 #              blink phase, about 4.4 times a second
 #   scrolling  the text scrolls by itself, a line every 13 ticks
+#   watching   the last page with --watch --hold: the deck's folder is
+#              followed, and the held page stands; it must cost what standing
+#              costs
 #   console    (when KORVEL_CONSOLE names korvel-console) the standing case
 #              with --console and a presenter console joined in a second
 #              window: the show must cost what it costs without one
@@ -154,7 +157,7 @@ run_case() {
   local name=$1 record=""
   shift
   [ "$RECORD" = --record ] && record="--record $DIR/$name.cast"
-  start_case "$name" "$KORVEL $record ${KORVEL_IDLE_OPTIONS:+$KORVEL_IDLE_OPTIONS }${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB"
+  start_case "$name" "$KORVEL $record ${KORVEL_IDLE_OPTIONS:+$KORVEL_IDLE_OPTIONS }${SHOW_OPTIONS:-}${EXTRA_OPTIONS:-}$DIR/$name/SLIDE.DEB"
   wait_first_page
   [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"
@@ -180,10 +183,12 @@ for _ in $(seq 20); do faster+=(+); done
 make_deck standing '\xb1\x1f'
 make_deck blinking 'B\x9f'
 make_deck scrolling '\xb1\x1f'
+make_deck watching '\xb1\x1f'
 for _ in $(seq "$RUNS"); do
   run_case standing End F9 "${slower[@]}"
   run_case blinking F9 "${slower[@]}"
   run_case scrolling "${faster[@]}"
+  EXTRA_OPTIONS="--watch --hold " run_case watching End
   if [ -n "${KORVEL_CONSOLE:-}" ]; then
     make_deck console '\xb1\x1f'
     SHOW_OPTIONS="--console $DIR/console.sock " run_case console End F9 "${slower[@]}"

@@ -55,7 +55,6 @@ struct Renderer {
   std::vector<std::string> link_targets;
   std::vector<std::size_t> link_starts;
   std::string image_alt;
-  bool html_reported = false;
 
   Ink plain() const { return theme.text; }
   Ink ink() const { return inks.empty() ? theme.text : inks.back(); }
@@ -308,6 +307,7 @@ struct Renderer {
         gap_wanted = true;
         break;
       case MD_BLOCK_HTML:
+        flush_inline();
         gap_wanted = !out.lines.empty();
         break;
       case MD_BLOCK_TH:
@@ -581,15 +581,37 @@ struct Renderer {
         words = entity(std::string_view(text_bytes, size));
         break;
       case MD_TEXT_HTML: {
-        std::string_view tag(text_bytes, size);
-        if (tag.starts_with("<br")) {
-          inline_cells.push_back({'\n', ink()});
-        } else if (!html_reported) {
-          html_reported = true;
-          warn("HTML such as " + std::string(tag.substr(0, 40)) +
-               " is left out (its text is kept)");
+        // The tags go, the words between them stay; <br> breaks the line.
+        std::string_view html(text_bytes, size);
+        std::string kept;
+        bool tags = false;
+        for (std::size_t at = 0; at < html.size();) {
+          if (html[at] != '<') {
+            kept += html[at] == '\n' ? ' ' : html[at];
+            ++at;
+            continue;
+          }
+          std::size_t end = html.find('>', at);
+          if (end == std::string_view::npos) end = html.size() - 1;
+          std::string_view tag = html.substr(at, end - at + 1);
+          if (tag.starts_with("<br") || tag.starts_with("<BR")) {
+            words += to_cp437(kept, line, t);
+            kept.clear();
+            append(inline_cells, words, ink());
+            words.clear();
+            inline_cells.push_back({'\n', ink()});
+          }
+          tags = true;
+          at = end + 1;
         }
-        return;
+        if (tags && !t.html_reported) {
+          t.html_reported = true;
+          warn("HTML tags such as " +
+               std::string(html.substr(0, std::min<std::size_t>(html.find('>') + 1, 40))) +
+               " are left out (the words between them are kept)");
+        }
+        words += to_cp437(kept, line, t);
+        break;
       }
       default:
         words = text(text_bytes, size);

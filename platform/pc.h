@@ -146,6 +146,18 @@ bool replace_file(const std::string& path, std::string_view bytes,
 // unreadable directory has no files.
 std::vector<std::string> find_files(const std::string& directory, const std::string& pattern);
 
+// ---- Files that change while the show runs -----------------------------
+
+// Follows the files of these folders (each ending in `/`, or empty for the
+// current one): from then on a file written and closed, made, renamed or
+// removed in one of them arrives as the key keys::files_changed (at most one
+// waits at a time). Following again replaces the folders. False with the
+// reason when the host cannot follow them.
+bool follow_folders(const std::vector<std::string>& folders, std::string& why);
+// The paths (the folder as given, then the name) that changed since the
+// last call, each once, in the order they first changed.
+std::vector<std::string> take_changed_files();
+
 // ---- What the show is showing ------------------------------------------
 
 // The slide sequence names each slide as it starts it (index from 0 of

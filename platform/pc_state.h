@@ -82,7 +82,8 @@ struct PcState {
   // only the next tick.
   std::int64_t idle_tick = -1;
   ShowPosition position;
-  int requested_slide = -1;  // request_slide's, until the show takes it
+  int requested_slide = -1;                // request_slide's, until the show takes it
+  std::vector<std::string> changed_files;  // note_file_changed's, until taken
 };
 
 PcState& pc_state();
@@ -99,6 +100,10 @@ bool keyboard_push_shared_key(KeyCode code);
 // A second source asks for the slide at index (from 0): keys::go_to goes in
 // as a shared key. False when it was dropped.
 bool request_slide(int index);
+// A host saw a file change (the folder as follow_folders gave it, then the
+// name): it is kept for take_changed_files, and keys::files_changed goes in
+// unless one waits already.
+void note_file_changed(const std::string& path);
 void mouse_add_motion(int dx, int dy);
 void mouse_add_press(int button);
 

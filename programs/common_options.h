@@ -52,6 +52,15 @@ OptionRow<Options> first_row() {
           [](Options& o, const std::string& v) { return set_text(&o.show.first, v); }};
 }
 
+template <class Options>
+OptionRow<Options> watch_row() {
+  return {{"watch", "",
+           "follow the slides' files: a saved edit of the standing slide\n"
+           "shows at once, new slides join at the next slide change, and\n"
+           "a file that does not load never ends the show"},
+          [](Options& o, const std::string&) { return o.show.watch = true; }};
+}
+
 // What the usage says of the patterns, for both programs.
 inline constexpr char patterns_help[] =
     "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"

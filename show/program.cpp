@@ -164,7 +164,12 @@ int run_program(const ShowStart& options) {
     name_empty_patterns(options.program_name, patterns);
     return exit_no_files;
   }
-  run_show(list, first, options.hold);
+  ShowPlay play;
+  play.first = first;
+  play.go_on = options.hold;
+  play.watch = options.watch;
+  play.patterns = patterns;
+  run_show(list, play);
   restore_screen();
   print_exit_banner(0x1E);
   std::fputs(load_failure_message(options.program_name).c_str(), stderr);

@@ -30,6 +30,8 @@ struct ShowStart {
   // by file name (--first; empty: the first).
   bool hold = false;
   std::string first;
+  // Follow the deck's files and show their edits as they are saved (--watch).
+  bool watch = false;
 };
 
 // The exit banner exactly as the console prints it.

@@ -1,6 +1,9 @@
 // The show itself: the slides of the list, one after another, in a circle.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "show/show_list.h"
@@ -20,5 +23,18 @@ int next_slide_index(int current, KeyCode result, int count);
 // `go_on` a slide that cannot be loaded ends nothing: a notice stands in for
 // it (viewer/failed_slide.h). The list holds at least one entry.
 void run_show(const ShowList& list, int first = 0, bool go_on = false);
+
+// How a talk plays: where it starts, whether a slide that cannot be loaded
+// ends it, and, under --watch, the patterns its files came from: the
+// show follows their folders, draws the standing slide again when one of its
+// files changes, and collects the patterns again at the next slide change
+// once any file there changed. A file that does not load never ends it.
+struct ShowPlay {
+  int first = 0;
+  bool go_on = false;
+  bool watch = false;
+  std::vector<std::string> patterns;
+};
+void run_show(const ShowList& list, const ShowPlay& play);
 
 }  // namespace korvel

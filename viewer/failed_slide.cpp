@@ -43,7 +43,7 @@ KeyCode stand_failed_slide(const std::string& path, const std::string& reason) {
     if (code == keys::escape || stop_requested() != 0) return keys::escape;
     if (code == keys::f5 || code == keys::page_up) return keys::f5;
     if (code == keys::f6 || code == keys::page_down) return keys::f6;
-    if (code == keys::go_to) return keys::go_to;
+    if (code == keys::go_to || code == keys::files_changed) return code;
   }
 }
 

@@ -16,7 +16,8 @@ std::string failed_slide_notice(const std::string& path, const std::string& reas
 // Shows the notice on row 13 and waits: keys::escape for Esc (or a stop
 // request), keys::f5 for F5 and PgUp, keys::f6 for F6 and PgDn (and the
 // mouse's buttons as they stand for those), keys::go_to for the console's
-// request. Every other input is dropped.
+// request, keys::files_changed when a followed file changed. Every other
+// input is dropped.
 KeyCode stand_failed_slide(const std::string& path, const std::string& reason);
 
 }  // namespace korvel

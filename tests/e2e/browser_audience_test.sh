@@ -69,7 +69,10 @@ upgrade() {
     -H 'Sec-WebSocket-Version: 13' -H 'Sec-WebSocket-Key: a29ydmVsIGF1ZGllbmNlIQ==' \
     -H 'Sec-WebSocket-Protocol: v2.asciicast' "http://127.0.0.1:$PORT/"
 }
+no_tail() { ! pgrep -g "$WSD" -x tail >/dev/null; }
 if command -v curl >/dev/null; then
+  # The browser's viewer has gone (its tail with it) before the first comes.
+  wait_until 5 "the browser viewer's tail to end" no_tail
   upgrade 3 >/dev/null &
   first=$!
   wait_until 5 "the first viewer's tail" pgrep -g "$WSD" -x tail

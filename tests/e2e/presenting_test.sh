@@ -22,7 +22,8 @@ assert_sane_terminal
 pass "a small terminal is told its size and the size the slides need, while it lasts"
 
 # goto_on_socket N: joins the show's console socket, asks for slide N and
-# prints every line the show sends until its slide line for N (or 3 s).
+# prints every line the show sends until its slide line for N (or 10 s),
+# then "(closed)" if the show closed the socket first.
 goto_on_socket() {
   python3 - "$SOCKET" "$1" <<'PY'
 import socket, sys, time
@@ -30,13 +31,14 @@ s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.connect(sys.argv[1])
 s.sendall(b"goto %s\n" % sys.argv[2].encode())
 s.settimeout(0.2)
-seen, end = b"", time.time() + 3
+seen, end = b"", time.time() + 10
 while time.time() < end and b"\nslide %s " % sys.argv[2].encode() not in seen:
     try:
         chunk = s.recv(4096)
     except socket.timeout:
         continue
     if not chunk:
+        seen += b"(closed)"
         break
     seen += chunk
 sys.stdout.write(seen.decode("ascii", "replace"))
@@ -68,3 +70,34 @@ send Escape
 expect_exit 0
 assert_sane_terminal
 pass "b and . blank the screen and bring it back under --hold"
+
+# --watch: an edit of the standing slide's text is on the screen at the same
+# page (polled, with a generous timeout: no timing is asserted here); a
+# broken edit shows its notice and the show goes on; a new slide file is
+# reached with F6.
+start_korvel --watch 'deck/*.DEB'
+wait_slide A
+send F9 PageDown
+wait_line 15 "$(footer_row A 2)"
+mapfile -t edited < <(numbered_lines Edited 50)
+make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "${edited[@]}"
+wait_line 10 "$(window_row A "Edited 06")"
+wait_line 15 "$(footer_row A 2)"
+pass "a saved edit of the standing slide shows at the same page"
+
+printf 'not a header\r\nLine\r\n' >"$E2E_DIR/deck/A.DET"
+wait_for "A.DET: its header is not seven numbers"
+line_is 10 "$(window_row A "Edited 06")" || fail "the last good version left the screen"
+korvel_alive || fail "a broken edit ended the show"
+make_det "$E2E_DIR/deck/A.DET" "$STD_HEADER" "${edited[@]}"
+wait_gone "A.DET: its header"
+pass "a broken edit leaves the last good version under a notice until it loads again"
+
+make_slide AB X 1e "$STD_HEADER" 50
+send F6
+wait_line 1 "$(full_row X)"
+wait_line 10 "$(window_row X "Line 01 of AB")"
+send Escape
+expect_exit 0
+assert_sane_terminal
+pass "a new slide file is reached with F6"

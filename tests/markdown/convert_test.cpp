@@ -237,6 +237,17 @@ TEST(MarkdownOptions, ThemesLineNumbersLinksAndMarpBackgrounds) {
   ASSERT_TRUE(convert_markdown("# A\ntext\n", paper, c));
   EXPECT_TRUE(file_ending(c, ".DET")->bytes.starts_with("14,70,8,6,112,1,0\r\n"));
 
+  // HTML: the tags go, the words stay, <br> breaks the line; reported once.
+  ASSERT_TRUE(convert_markdown(
+      "# H\n\n<div align=\"center\">\n<b>Kept</b> words<br>next\n</div>\n\nan <i>inline</i> tag\n",
+      {}, c));
+  text = shown(file_ending(c, ".DET")->bytes);
+  EXPECT_NE(text.find("Kept words\r\nnext"), std::string::npos) << text;
+  EXPECT_NE(text.find("an inline tag"), std::string::npos) << text;
+  int html_warnings = 0;
+  for (const Warning& w : c.warnings) html_warnings += w.message.find("HTML") != std::string::npos;
+  EXPECT_EQ(html_warnings, 1);
+
   ASSERT_TRUE(convert_markdown("# P\n![bg right](p.png)\ntext\n", {}, c));
   ASSERT_EQ(c.pictures.size(), 1u);
   EXPECT_EQ(c.pictures[0].name, "p.png");

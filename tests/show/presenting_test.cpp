@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/show/show_fixture.h"
 #include "tests/kit/headless_run.h"
+#include "tests/show/show_fixture.h"
 
 namespace korvel::test {
 namespace {
@@ -186,6 +186,69 @@ TEST_F(Presenting, HeldASlideThatCannotBeLoadedStandsAsANotice) {
   const korvel::test::HeadlessRun ended = run(script, {});
   EXPECT_EQ(ended.status, 0);
   EXPECT_NE(ended.err.find("b.DET"), std::string::npos) << ended.err;
+}
+
+// --watch: a saved edit of the standing slide's text shows at once at the
+// same page and without a transition; a broken one leaves the slide as it
+// last loaded under a notice until it loads again; a new slide file is
+// reached with F6.
+TEST_F(Presenting, WatchedEditsShowAtOnceAndNeverEndTheShow) {
+  std::string edited = "2,70,1,1,7,0,0\n";
+  for (int line = 1; line <= 5; ++line) edited += "A edit " + std::to_string(line) + "\n";
+  write_file(dir / "edited.txt", edited);
+  write_file(dir / "broken.txt", "two,70\nA broken\n");
+  write_background(dir / "new-background.txt", 'N');
+  write_file(dir / "new-text.txt", "2,70,1,1,7,0,0\nnew 1\nnew 2\nnew 3\n");
+  const std::string a = dir / "a.DET";
+  const std::string script =
+      "at 1500 key F9\n"
+      "key PgDn\n"
+      "wait 500\n"
+      "snap before\n"
+      "change " +
+      a + " from " + dir / "edited.txt" +
+      "\n"
+      "wait 100\n"
+      "snap edited\n"
+      "change " +
+      a + " from " + dir / "broken.txt" +
+      "\n"
+      "wait 100\n"
+      "snap broken\n"
+      "change " +
+      dir / "ab.DEB" + " from " + dir / "new-background.txt" +
+      "\n"
+      "change " +
+      dir / "ab.DET" + " from " + dir / "new-text.txt" +
+      "\n"
+      "wait 100\n"
+      "snap broken-still\n"
+      "change " +
+      a + " from " + dir / "edited.txt" +
+      "\n"
+      "wait 100\n"
+      "snap mended\n"
+      "key F6\n"
+      "wait 3000\n"
+      "snap new-slide\n"
+      "end\n";
+  ASSERT_EQ(run(script, {"--watch"}).status, 0);
+  EXPECT_EQ(seen(dir, "before").top, "a line 3  ");
+  EXPECT_EQ(seen(dir, "edited").top, "A edit 3  ");
+  EXPECT_EQ(seen(dir, "edited").fill, 'A');
+  EXPECT_EQ(seen(dir, "broken").top, "A edit 3  ");
+  const std::string cells = read_file(dir / "out/broken.cells");
+  ASSERT_EQ(cells.size(), 4000u);
+  std::string bottom;
+  for (int column = 0; column < 80; ++column) bottom += cells[2 * (24 * 80 + column)];
+  EXPECT_NE(bottom.find(a + ": its header is not seven numbers"), std::string::npos) << bottom;
+  EXPECT_EQ(seen(dir, "broken-still").top, "A edit 3  ");
+  EXPECT_EQ(seen(dir, "mended").fill, 'A');
+  // Loaded again, the slide has its own bottom row back.
+  EXPECT_EQ(read_file(dir / "out/mended.cells").substr(2 * 24 * 80),
+            read_file(dir / "out/before.cells").substr(2 * 24 * 80));
+  EXPECT_EQ(seen(dir, "new-slide").fill, 'N');
+  EXPECT_EQ(seen(dir, "new-slide").top, "new 1     ");
 }
 
 }  // namespace
