@@ -14,9 +14,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 constexpr std::int64_t second = 1'000'000;
 
 TEST(ConsoleView, PagesCountAsTheShowsPageLabel) {
