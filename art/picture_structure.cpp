@@ -1,0 +1,214 @@
+// SSIM kept window by window. A cell's change touches the windows whose
+// middles lie within 3 pixels of it (14 x 22 of them); the change of each
+// window's sums is read from running sums over the cell's own pixels.
+#include "art/picture_structure.h"
+
+#include <algorithm>
+
+#include "art/picture.h"
+
+namespace korvel::art {
+namespace {
+
+constexpr int width = picture_screen_width, height = picture_screen_height;
+constexpr int half = 3;  // of the 7 x 7 window
+constexpr int window_pixels = (2 * half + 1) * (2 * half + 1);
+constexpr double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
+constexpr double sample = window_pixels / (window_pixels - 1.0);
+
+// The windows counted: those that lie wholly inside the picture.
+constexpr int first_x = half, last_x = width - 1 - half;
+constexpr int first_y = half, last_y = height - 1 - half;
+
+double window_ssim(double sx, double sxx, double sy, double syy, double sxy) {
+  const double mx = sx / window_pixels, my = sy / window_pixels;
+  const double vx = (sxx / window_pixels - mx * mx) * sample;
+  const double vy = (syy / window_pixels - my * my) * sample;
+  const double vxy = (sxy / window_pixels - mx * my) * sample;
+  return (2 * mx * my + c1) * (2 * vxy + c2) / ((mx * mx + my * my + c1) * (vx + vy + c2));
+}
+
+float trial_ssim(float mx, float vx, float sy, float syy, float sxy) {
+  constexpr float n = 1.0f / window_pixels, fs = sample, f1 = c1, f2 = c2;
+  const float my = sy * n;
+  const float vy = (syy * n - my * my) * fs;
+  const float vxy = (sxy * n - mx * my) * fs;
+  return (2 * mx * my + f1) * (2 * vxy + f2) / ((mx * mx + my * my + f1) * (vx + vy + f2));
+}
+
+void keep_trial(StructureField& field, int c, int w) {
+  field.trial_y[c][w] = static_cast<float>(field.sum_y[c][w]);
+  field.trial_yy[c][w] = static_cast<float>(field.sum_yy[c][w]);
+  field.trial_xy[c][w] = static_cast<float>(field.sum_xy[c][w]);
+  field.trial_ssim[c][w] = static_cast<float>(field.ssim[c][w]);
+}
+
+// Sums over the 7 x 7 window around each pixel of a plane (zero outside),
+// by running sums across and then down.
+std::vector<double> window_sums(const std::vector<double>& plane) {
+  std::vector<double> across(plane.size()), out(plane.size());
+  for (int y = 0; y < height; ++y) {
+    const double* row = &plane[static_cast<std::size_t>(y) * width];
+    double* to = &across[static_cast<std::size_t>(y) * width];
+    double sum = 0;
+    for (int x = 0; x < half; ++x) sum += row[x];
+    for (int x = 0; x < width; ++x) {
+      if (x + half < width) sum += row[x + half];
+      if (x - half - 1 >= 0) sum -= row[x - half - 1];
+      to[x] = sum;
+    }
+  }
+  std::vector<double> sum(width, 0);
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < width; ++x) sum[x] += across[static_cast<std::size_t>(y) * width + x];
+  for (int y = 0; y < height; ++y) {
+    if (y + half < height)
+      for (int x = 0; x < width; ++x)
+        sum[x] += across[static_cast<std::size_t>(y + half) * width + x];
+    if (y - half - 1 >= 0)
+      for (int x = 0; x < width; ++x)
+        sum[x] -= across[static_cast<std::size_t>(y - half - 1) * width + x];
+    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = sum[x];
+  }
+  return out;
+}
+
+// Running sums (one row and column of zeros first) of the change a drawn
+// cell makes to the screen's values, squares and products with the picture.
+struct CellChange {
+  float value[17][9], square[17][9], product[17][9];
+};
+
+void cell_change(const StructureField& field, int cell, const DrawnCell& drawn, int channel,
+                 CellChange& change) {
+  const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
+  const std::vector<float>& target = field.target[channel];
+  const std::vector<float>& now = field.drawn[channel];
+  const float fg = drawn.foreground[channel], bg = drawn.background[channel];
+  for (int i = 0; i < 9; ++i) change.value[0][i] = change.square[0][i] = change.product[0][i] = 0;
+  for (int j = 0; j < 16; ++j) {
+    float value = 0, square = 0, product = 0;
+    change.value[j + 1][0] = change.square[j + 1][0] = change.product[j + 1][0] = 0;
+    const std::size_t at = static_cast<std::size_t>(y0 + j) * width + x0;
+    for (int i = 0; i < 8; ++i) {
+      const float v = drawn.rows[j] & (0x80 >> i) ? fg : bg, old = now[at + i];
+      value += v - old;
+      square += v * v - old * old;
+      product += target[at + i] * (v - old);
+      change.value[j + 1][i + 1] = change.value[j][i + 1] + value;
+      change.square[j + 1][i + 1] = change.square[j][i + 1] + square;
+      change.product[j + 1][i + 1] = change.product[j][i + 1] + product;
+    }
+  }
+}
+
+float box(const float (&sums)[17][9], int i0, int i1, int j0, int j1) {
+  return sums[j1][i1] - sums[j0][i1] - sums[j1][i0] + sums[j0][i0];
+}
+
+// Calls visit(window, change of sum_y, of sum_yy, of sum_xy) for each
+// counted window the cell touches.
+template <class Visit>
+void each_window(int cell, const CellChange& change, Visit&& visit) {
+  const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
+  const int wx0 = std::max(first_x, x0 - half), wx1 = std::min(last_x, x0 + 7 + half);
+  const int wy0 = std::max(first_y, y0 - half), wy1 = std::min(last_y, y0 + 15 + half);
+  for (int wy = wy0; wy <= wy1; ++wy) {
+    const int j0 = std::max(0, wy - half - y0), j1 = std::min(16, wy + half + 1 - y0);
+    for (int wx = wx0; wx <= wx1; ++wx) {
+      const int i0 = std::max(0, wx - half - x0), i1 = std::min(8, wx + half + 1 - x0);
+      visit(wy * width + wx, box(change.value, i0, i1, j0, j1), box(change.square, i0, i1, j0, j1),
+            box(change.product, i0, i1, j0, j1));
+    }
+  }
+}
+
+}  // namespace
+
+StructureField make_structure(const std::vector<std::uint8_t>& target,
+                              const std::vector<std::uint8_t>& drawn) {
+  StructureField field;
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  for (int c = 0; c < 3; ++c) {
+    field.target[c].resize(pixels);
+    field.drawn[c].resize(pixels);
+    std::vector<double> x(pixels), xx(pixels), y(pixels), yy(pixels), xy(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      field.target[c][i] = target[3 * i + c];
+      field.drawn[c][i] = drawn[3 * i + c];
+      x[i] = target[3 * i + c], y[i] = drawn[3 * i + c];
+      xx[i] = x[i] * x[i], yy[i] = y[i] * y[i], xy[i] = x[i] * y[i];
+    }
+    field.sum_x[c] = window_sums(x);
+    field.sum_xx[c] = window_sums(xx);
+    field.sum_y[c] = window_sums(y);
+    field.sum_yy[c] = window_sums(yy);
+    field.sum_xy[c] = window_sums(xy);
+    field.ssim[c].assign(pixels, 0);
+    for (auto* plane : {&field.mean_x, &field.variance_x, &field.trial_y, &field.trial_yy,
+                        &field.trial_xy, &field.trial_ssim})
+      (*plane)[c].assign(pixels, 0);
+    for (int wy = first_y; wy <= last_y; ++wy)
+      for (int wx = first_x; wx <= last_x; ++wx) {
+        const int w = wy * width + wx;
+        field.ssim[c][w] = window_ssim(field.sum_x[c][w], field.sum_xx[c][w], field.sum_y[c][w],
+                                       field.sum_yy[c][w], field.sum_xy[c][w]);
+        const double mx = field.sum_x[c][w] / window_pixels;
+        field.mean_x[c][w] = static_cast<float>(mx);
+        field.variance_x[c][w] =
+            static_cast<float>((field.sum_xx[c][w] / window_pixels - mx * mx) * sample);
+        keep_trial(field, c, w);
+      }
+  }
+  return field;
+}
+
+double structure_change(const StructureField& field, int cell, const DrawnCell& drawn) {
+  double total = 0;
+  CellChange change;
+  for (int c = 0; c < 3; ++c) {
+    cell_change(field, cell, drawn, c, change);
+    const float* mx = field.mean_x[c].data();
+    const float* vx = field.variance_x[c].data();
+    const float* sy = field.trial_y[c].data();
+    const float* syy = field.trial_yy[c].data();
+    const float* sxy = field.trial_xy[c].data();
+    const float* ssim = field.trial_ssim[c].data();
+    float sum = 0;
+    each_window(cell, change, [&](int w, float dy, float dyy, float dxy) {
+      sum += trial_ssim(mx[w], vx[w], sy[w] + dy, syy[w] + dyy, sxy[w] + dxy) - ssim[w];
+    });
+    total += sum;
+  }
+  return total;
+}
+
+void structure_apply(StructureField& field, int cell, const DrawnCell& drawn) {
+  CellChange change;
+  for (int c = 0; c < 3; ++c) {
+    cell_change(field, cell, drawn, c, change);
+    each_window(cell, change, [&](int w, float dy, float dyy, float dxy) {
+      field.sum_y[c][w] += dy;
+      field.sum_yy[c][w] += dyy;
+      field.sum_xy[c][w] += dxy;
+      field.ssim[c][w] = window_ssim(field.sum_x[c][w], field.sum_xx[c][w], field.sum_y[c][w],
+                                     field.sum_yy[c][w], field.sum_xy[c][w]);
+      keep_trial(field, c, w);
+    });
+    const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 8; ++i)
+        field.drawn[c][static_cast<std::size_t>(y0 + j) * width + x0 + i] =
+            drawn.rows[j] & (0x80 >> i) ? drawn.foreground[c] : drawn.background[c];
+  }
+}
+
+double structure_mean(const StructureField& field) {
+  double total = 0;
+  for (int c = 0; c < 3; ++c)
+    for (int wy = first_y; wy <= last_y; ++wy)
+      for (int wx = first_x; wx <= last_x; ++wx) total += field.ssim[c][wy * width + wx];
+  return total / (3.0 * (last_x - first_x + 1) * (last_y - first_y + 1));
+}
+
+}  // namespace korvel::art
