@@ -60,7 +60,7 @@ constexpr int sweeps = 2;
 // sweeps, and what the close view is held to.
 constexpr float first_structure_weight = 0.008f;
 constexpr int shortlist = 6;
-constexpr int refinements = 8;
+constexpr int refinements = 6;
 constexpr double wanted_ssim = 0.22, wanted_plain_psnr = 15.25;
 
 struct Vec {
@@ -104,6 +104,7 @@ struct Search {
   std::array<Glyph, glyph_count> glyphs{};
   std::array<Vec, 16> palette{};             // sRGB values 0-1
   std::array<Vec, 16> palette_lab{};         // OKLab
+  float products[16][16] = {};               // of the sRGB values, bg by fg
   std::vector<Vec> target, target_rgb;       // pixel by pixel, in OKLab and in sRGB values
   std::vector<Vec> target_blocks, rendered;  // sRGB, on the block grid
   int backgrounds = 8;
@@ -233,15 +234,18 @@ void each_choice(const Search& s, int cell, const CellSums& sums, Visit&& visit)
     const Vec ql = (sums.all - sums.inside[g]) * (-2 * plain_weight_lab);
     const float ffl = plain_weight_lab * glyph.pixels;
     const float bbl = plain_weight_lab * (128 - glyph.pixels);
+    // The cost is by_foreground[f] + by_background[b] + fb fg.bg.
+    float by_foreground[16], by_background[16];
+    for (int f = 0; f < 16; ++f) {
+      const Vec fg = s.palette[f], fgl = s.palette_lab[f];
+      by_foreground[f] = fg.dot(p) + ff * fg.dot(fg) + fgl.dot(pl) + ffl * fgl.dot(fgl);
+      by_background[f] = fg.dot(q) + bb * fg.dot(fg) + fgl.dot(ql) + bbl * fgl.dot(fgl);
+    }
     for (int b = 0; b < s.backgrounds; ++b) {
-      const Vec bg = s.palette[b], bgl = s.palette_lab[b];
-      const float base = bg.dot(q) + bb * bg.dot(bg) + bgl.dot(ql) + bbl * bgl.dot(bgl);
-      for (int f = 0; f < 16; ++f) {
-        const Vec fg = s.palette[f], fgl = s.palette_lab[f];
-        const float cost =
-            base + fg.dot(p) + ff * fg.dot(fg) + fb * fg.dot(bg) + fgl.dot(pl) + ffl * fgl.dot(fgl);
-        visit(cost, Choice{g, f, b});
-      }
+      float cost[16];
+      for (int f = 0; f < 16; ++f)
+        cost[f] = by_foreground[f] + by_background[b] + fb * s.products[b][f];
+      for (int f = 0; f < 16; ++f) visit(cost[f], Choice{g, f, b});
     }
   }
 }
@@ -401,8 +405,8 @@ void refine(Search& s, const Picture& fitted, const std::vector<CellSums>& sums,
         apply(s, cell, chosen);
         structure_apply(field, cell, drawn_cell(s, chosen));
         const int cx = cell % screen_columns, cy = cell / screen_columns;
-        for (int y = std::max(0, cy - 2); y <= std::min(screen_rows - 1, cy + 2); ++y)
-          for (int x = std::max(0, cx - 3); x <= std::min(screen_columns - 1, cx + 3); ++x)
+        for (int y = std::max(0, cy - 1); y <= std::min(screen_rows - 1, cy + 1); ++y)
+          for (int x = std::max(0, cx - 1); x <= std::min(screen_columns - 1, cx + 1); ++x)
             next[y * screen_columns + x] = 1;
       }
     }
@@ -424,6 +428,8 @@ PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& op
     s.palette[c] = srgb_vec(bytes);
     s.palette_lab[c] = lab_vec(rgb.r, rgb.g, rgb.b);
   }
+  for (int b = 0; b < 16; ++b)
+    for (int f = 0; f < 16; ++f) s.products[b][f] = s.palette[b].dot(s.palette[f]);
   const Picture fitted = fit_picture(picture, options.fit, width, height);
   prepare_target(s, fitted);
 

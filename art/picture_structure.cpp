@@ -15,32 +15,20 @@ constexpr int half = 3;  // of the 7 x 7 window
 constexpr int window_pixels = (2 * half + 1) * (2 * half + 1);
 constexpr double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
 constexpr double sample = window_pixels / (window_pixels - 1.0);
+// A trial reads every other window across and down: neighbouring windows
+// share most of their pixels, and it is four times as quick.
+constexpr int trial_step = 2;
 
 // The windows counted: those that lie wholly inside the picture.
 constexpr int first_x = half, last_x = width - 1 - half;
 constexpr int first_y = half, last_y = height - 1 - half;
 
-double window_ssim(double sx, double sxx, double sy, double syy, double sxy) {
-  const double mx = sx / window_pixels, my = sy / window_pixels;
-  const double vx = (sxx / window_pixels - mx * mx) * sample;
-  const double vy = (syy / window_pixels - my * my) * sample;
-  const double vxy = (sxy / window_pixels - mx * my) * sample;
-  return (2 * mx * my + c1) * (2 * vxy + c2) / ((mx * mx + my * my + c1) * (vx + vy + c2));
-}
-
-float trial_ssim(float mx, float vx, float sy, float syy, float sxy) {
+float window_ssim(float mx, float vx, float sy, float syy, float sxy) {
   constexpr float n = 1.0f / window_pixels, fs = sample, f1 = c1, f2 = c2;
   const float my = sy * n;
   const float vy = (syy * n - my * my) * fs;
   const float vxy = (sxy * n - mx * my) * fs;
   return (2 * mx * my + f1) * (2 * vxy + f2) / ((mx * mx + my * my + f1) * (vx + vy + f2));
-}
-
-void keep_trial(StructureField& field, int c, int w) {
-  field.trial_y[c][w] = static_cast<float>(field.sum_y[c][w]);
-  field.trial_yy[c][w] = static_cast<float>(field.sum_yy[c][w]);
-  field.trial_xy[c][w] = static_cast<float>(field.sum_xy[c][w]);
-  field.trial_ssim[c][w] = static_cast<float>(field.ssim[c][w]);
 }
 
 // Sums over the 7 x 7 window around each pixel of a plane (zero outside),
@@ -79,8 +67,10 @@ struct CellChange {
   float value[17][9], square[17][9], product[17][9];
 };
 
-void cell_change(const StructureField& field, int cell, const DrawnCell& drawn, int channel,
+// False when the cell would be drawn on this channel as it is.
+bool cell_change(const StructureField& field, int cell, const DrawnCell& drawn, int channel,
                  CellChange& change) {
+  bool differs = false;
   const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
   const std::vector<float>& target = field.target[channel];
   const std::vector<float>& now = field.drawn[channel];
@@ -92,6 +82,7 @@ void cell_change(const StructureField& field, int cell, const DrawnCell& drawn, 
     const std::size_t at = static_cast<std::size_t>(y0 + j) * width + x0;
     for (int i = 0; i < 8; ++i) {
       const float v = drawn.rows[j] & (0x80 >> i) ? fg : bg, old = now[at + i];
+      differs |= v != old;
       value += v - old;
       square += v * v - old * old;
       product += target[at + i] * (v - old);
@@ -100,6 +91,7 @@ void cell_change(const StructureField& field, int cell, const DrawnCell& drawn, 
       change.product[j + 1][i + 1] = change.product[j][i + 1] + product;
     }
   }
+  return differs;
 }
 
 float box(const float (&sums)[17][9], int i0, int i1, int j0, int j1) {
@@ -107,15 +99,17 @@ float box(const float (&sums)[17][9], int i0, int i1, int j0, int j1) {
 }
 
 // Calls visit(window, change of sum_y, of sum_yy, of sum_xy) for each
-// counted window the cell touches.
+// counted window the cell touches, or with a step of 2 for every other
+// window across and down (those whose middle's coordinates are even).
 template <class Visit>
-void each_window(int cell, const CellChange& change, Visit&& visit) {
+void each_window(int cell, int step, const CellChange& change, Visit&& visit) {
   const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
-  const int wx0 = std::max(first_x, x0 - half), wx1 = std::min(last_x, x0 + 7 + half);
-  const int wy0 = std::max(first_y, y0 - half), wy1 = std::min(last_y, y0 + 15 + half);
-  for (int wy = wy0; wy <= wy1; ++wy) {
+  int wx0 = std::max(first_x, x0 - half), wy0 = std::max(first_y, y0 - half);
+  const int wx1 = std::min(last_x, x0 + 7 + half), wy1 = std::min(last_y, y0 + 15 + half);
+  if (step == 2) wx0 += wx0 % 2, wy0 += wy0 % 2;
+  for (int wy = wy0; wy <= wy1; wy += step) {
     const int j0 = std::max(0, wy - half - y0), j1 = std::min(16, wy + half + 1 - y0);
-    for (int wx = wx0; wx <= wx1; ++wx) {
+    for (int wx = wx0; wx <= wx1; wx += step) {
       const int i0 = std::max(0, wx - half - x0), i1 = std::min(8, wx + half + 1 - x0);
       visit(wy * width + wx, box(change.value, i0, i1, j0, j1), box(change.square, i0, i1, j0, j1),
             box(change.product, i0, i1, j0, j1));
@@ -139,25 +133,22 @@ StructureField make_structure(const std::vector<std::uint8_t>& target,
       x[i] = target[3 * i + c], y[i] = drawn[3 * i + c];
       xx[i] = x[i] * x[i], yy[i] = y[i] * y[i], xy[i] = x[i] * y[i];
     }
-    field.sum_x[c] = window_sums(x);
-    field.sum_xx[c] = window_sums(xx);
-    field.sum_y[c] = window_sums(y);
-    field.sum_yy[c] = window_sums(yy);
-    field.sum_xy[c] = window_sums(xy);
-    field.ssim[c].assign(pixels, 0);
-    for (auto* plane : {&field.mean_x, &field.variance_x, &field.trial_y, &field.trial_yy,
-                        &field.trial_xy, &field.trial_ssim})
+    const std::vector<double> sx = window_sums(x), sxx = window_sums(xx), sy = window_sums(y),
+                              syy = window_sums(yy), sxy = window_sums(xy);
+    for (auto* plane : {&field.mean_x, &field.variance_x, &field.sum_y, &field.sum_yy,
+                        &field.sum_xy, &field.ssim})
       (*plane)[c].assign(pixels, 0);
     for (int wy = first_y; wy <= last_y; ++wy)
       for (int wx = first_x; wx <= last_x; ++wx) {
         const int w = wy * width + wx;
-        field.ssim[c][w] = window_ssim(field.sum_x[c][w], field.sum_xx[c][w], field.sum_y[c][w],
-                                       field.sum_yy[c][w], field.sum_xy[c][w]);
-        const double mx = field.sum_x[c][w] / window_pixels;
+        const double mx = sx[w] / window_pixels;
         field.mean_x[c][w] = static_cast<float>(mx);
-        field.variance_x[c][w] =
-            static_cast<float>((field.sum_xx[c][w] / window_pixels - mx * mx) * sample);
-        keep_trial(field, c, w);
+        field.variance_x[c][w] = static_cast<float>((sxx[w] / window_pixels - mx * mx) * sample);
+        field.sum_y[c][w] = static_cast<float>(sy[w]);
+        field.sum_yy[c][w] = static_cast<float>(syy[w]);
+        field.sum_xy[c][w] = static_cast<float>(sxy[w]);
+        field.ssim[c][w] = window_ssim(field.mean_x[c][w], field.variance_x[c][w],
+                                       field.sum_y[c][w], field.sum_yy[c][w], field.sum_xy[c][w]);
       }
   }
   return field;
@@ -167,33 +158,32 @@ double structure_change(const StructureField& field, int cell, const DrawnCell& 
   double total = 0;
   CellChange change;
   for (int c = 0; c < 3; ++c) {
-    cell_change(field, cell, drawn, c, change);
+    if (!cell_change(field, cell, drawn, c, change)) continue;
     const float* mx = field.mean_x[c].data();
     const float* vx = field.variance_x[c].data();
-    const float* sy = field.trial_y[c].data();
-    const float* syy = field.trial_yy[c].data();
-    const float* sxy = field.trial_xy[c].data();
-    const float* ssim = field.trial_ssim[c].data();
+    const float* sy = field.sum_y[c].data();
+    const float* syy = field.sum_yy[c].data();
+    const float* sxy = field.sum_xy[c].data();
+    const float* ssim = field.ssim[c].data();
     float sum = 0;
-    each_window(cell, change, [&](int w, float dy, float dyy, float dxy) {
-      sum += trial_ssim(mx[w], vx[w], sy[w] + dy, syy[w] + dyy, sxy[w] + dxy) - ssim[w];
+    each_window(cell, trial_step, change, [&](int w, float dy, float dyy, float dxy) {
+      sum += window_ssim(mx[w], vx[w], sy[w] + dy, syy[w] + dyy, sxy[w] + dxy) - ssim[w];
     });
     total += sum;
   }
-  return total;
+  return total * trial_step * trial_step;
 }
 
 void structure_apply(StructureField& field, int cell, const DrawnCell& drawn) {
   CellChange change;
   for (int c = 0; c < 3; ++c) {
     cell_change(field, cell, drawn, c, change);
-    each_window(cell, change, [&](int w, float dy, float dyy, float dxy) {
+    each_window(cell, 1, change, [&](int w, float dy, float dyy, float dxy) {
       field.sum_y[c][w] += dy;
       field.sum_yy[c][w] += dyy;
       field.sum_xy[c][w] += dxy;
-      field.ssim[c][w] = window_ssim(field.sum_x[c][w], field.sum_xx[c][w], field.sum_y[c][w],
+      field.ssim[c][w] = window_ssim(field.mean_x[c][w], field.variance_x[c][w], field.sum_y[c][w],
                                      field.sum_yy[c][w], field.sum_xy[c][w]);
-      keep_trial(field, c, w);
     });
     const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
     for (int j = 0; j < 16; ++j)

@@ -24,13 +24,10 @@ struct StructureField {
   // Pixel planes, channel by channel, 640 x 400 each: the picture and the
   // screen as drawn so far.
   std::array<std::vector<float>, 3> target, drawn;
-  // For each window (by its middle pixel) and channel: the sums of the
-  // picture's values and squares (fixed), of the screen's values and squares
-  // and of their products, and the window's SSIM.
-  std::array<std::vector<double>, 3> sum_x, sum_xx, sum_y, sum_yy, sum_xy, ssim;
-  // The same in float for the search's trials: the picture's mean, its
-  // sample variance, and the screen's sums.
-  std::array<std::vector<float>, 3> mean_x, variance_x, trial_y, trial_yy, trial_xy, trial_ssim;
+  // For each window (by its middle pixel) and channel: the picture's mean
+  // and sample variance there, the sums of the screen's values, of their
+  // squares and of their products with the picture's, and the window's SSIM.
+  std::array<std::vector<float>, 3> mean_x, variance_x, sum_y, sum_yy, sum_xy, ssim;
 };
 
 // The field for a picture (sRGB bytes, 640 x 400, 3 a pixel) and the screen
