@@ -59,7 +59,7 @@ constexpr int sweeps = 2;
 // The refinement: SSIM's first weight, the choices tried in each cell, the
 // sweeps, and what the close view is held to.
 constexpr float first_structure_weight = 0.008f;
-constexpr int shortlist = 6;
+constexpr int shortlist = 6, solids = 2;
 constexpr int refinements = 6;
 constexpr double wanted_ssim = 0.22, wanted_plain_psnr = 15.25;
 
@@ -382,8 +382,15 @@ void refine(Search& s, const Picture& fitted, const std::vector<CellSums>& sums,
         const Choice now = choices[cell];
         float now_cost = 0;
         best.clear();
+        // The cheapest solid cell of each colour (a blank or a full block).
+        std::array<Candidate, 16> solid;
+        solid.fill({std::numeric_limits<float>::max(), Choice{}});
         each_choice(s, cell, sums[cell], [&](float cost, Choice choice) {
           if (choice == now) now_cost = cost;
+          if (choice.glyph < 2) {
+            Candidate& c = solid[choice.glyph == 0 ? choice.background : choice.foreground];
+            if (cost < c.cost) c = {cost, choice};
+          }
           if (static_cast<int>(best.size()) == shortlist) {
             if (cost >= best.back().cost) return;
             best.pop_back();
@@ -392,6 +399,15 @@ void refine(Search& s, const Picture& fitted, const std::vector<CellSums>& sums,
                                            [](float c, const Candidate& k) { return c < k.cost; });
           best.insert(at, {cost, choice});
         });
+        // Smooth patches of the picture keep their SSIM only in solid
+        // cells, which the blurred view seldom ranks high: the best two
+        // are tried too.
+        std::partial_sort(solid.begin(), solid.begin() + solids, solid.end(),
+                          [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+        for (int k = 0; k < solids; ++k)
+          if (std::none_of(best.begin(), best.end(),
+                           [&](const Candidate& c) { return c.choice == solid[k].choice; }))
+            best.push_back(solid[k]);
         Choice chosen = now;
         double chosen_total = now_cost;
         for (const Candidate& k : best) {

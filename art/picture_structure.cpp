@@ -31,14 +31,14 @@ float window_ssim(float mx, float vx, float sy, float syy, float sxy) {
   return (2 * mx * my + f1) * (2 * vxy + f2) / ((mx * mx + my * my + f1) * (vx + vy + f2));
 }
 
-// Sums over the 7 x 7 window around each pixel of a plane (zero outside),
-// by running sums across and then down.
-std::vector<double> window_sums(const std::vector<double>& plane) {
-  std::vector<double> across(plane.size()), out(plane.size());
+// Turns a plane into the sums over the 7 x 7 window around each pixel
+// (zero outside), by running sums across and then down. The values are
+// whole numbers below 2^24, so the sums are exact.
+void window_sums(std::vector<float>& plane, std::vector<float>& across) {
   for (int y = 0; y < height; ++y) {
-    const double* row = &plane[static_cast<std::size_t>(y) * width];
-    double* to = &across[static_cast<std::size_t>(y) * width];
-    double sum = 0;
+    const float* row = &plane[static_cast<std::size_t>(y) * width];
+    float* to = &across[static_cast<std::size_t>(y) * width];
+    float sum = 0;
     for (int x = 0; x < half; ++x) sum += row[x];
     for (int x = 0; x < width; ++x) {
       if (x + half < width) sum += row[x + half];
@@ -46,7 +46,7 @@ std::vector<double> window_sums(const std::vector<double>& plane) {
       to[x] = sum;
     }
   }
-  std::vector<double> sum(width, 0);
+  std::array<float, width> sum{};
   for (int y = 0; y < half; ++y)
     for (int x = 0; x < width; ++x) sum[x] += across[static_cast<std::size_t>(y) * width + x];
   for (int y = 0; y < height; ++y) {
@@ -56,9 +56,8 @@ std::vector<double> window_sums(const std::vector<double>& plane) {
     if (y - half - 1 >= 0)
       for (int x = 0; x < width; ++x)
         sum[x] -= across[static_cast<std::size_t>(y - half - 1) * width + x];
-    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = sum[x];
+    for (int x = 0; x < width; ++x) plane[static_cast<std::size_t>(y) * width + x] = sum[x];
   }
-  return out;
 }
 
 // Running sums (one row and column of zeros first) of the change a drawn
@@ -70,28 +69,41 @@ struct CellChange {
 // False when the cell would be drawn on this channel as it is.
 bool cell_change(const StructureField& field, int cell, const DrawnCell& drawn, int channel,
                  CellChange& change) {
-  bool differs = false;
   const int x0 = cell % 80 * 8, y0 = cell / 80 * 16;
-  const std::vector<float>& target = field.target[channel];
-  const std::vector<float>& now = field.drawn[channel];
+  const float* target = field.target[channel].data();
+  const float* now = field.drawn[channel].data();
   const float fg = drawn.foreground[channel], bg = drawn.background[channel];
+  bool differs = false;
   for (int i = 0; i < 9; ++i) change.value[0][i] = change.square[0][i] = change.product[0][i] = 0;
   for (int j = 0; j < 16; ++j) {
-    float value = 0, square = 0, product = 0;
-    change.value[j + 1][0] = change.square[j + 1][0] = change.product[j + 1][0] = 0;
     const std::size_t at = static_cast<std::size_t>(y0 + j) * width + x0;
+    float* value = change.value[j + 1];
+    float* square = change.square[j + 1];
+    float* product = change.product[j + 1];
+    value[0] = square[0] = product[0] = 0;
     for (int i = 0; i < 8; ++i) {
       const float v = drawn.rows[j] & (0x80 >> i) ? fg : bg, old = now[at + i];
       differs |= v != old;
-      value += v - old;
-      square += v * v - old * old;
-      product += target[at + i] * (v - old);
-      change.value[j + 1][i + 1] = change.value[j][i + 1] + value;
-      change.square[j + 1][i + 1] = change.square[j][i + 1] + square;
-      change.product[j + 1][i + 1] = change.product[j][i + 1] + product;
+      value[i + 1] = v - old;
+      square[i + 1] = v * v - old * old;
+      product[i + 1] = target[at + i] * (v - old);
     }
   }
-  return differs;
+  if (!differs) return false;
+  // Running sums across, then down.
+  for (int j = 1; j <= 16; ++j)
+    for (int i = 1; i <= 8; ++i) {
+      change.value[j][i] += change.value[j][i - 1];
+      change.square[j][i] += change.square[j][i - 1];
+      change.product[j][i] += change.product[j][i - 1];
+    }
+  for (int j = 1; j <= 16; ++j)
+    for (int i = 1; i <= 8; ++i) {
+      change.value[j][i] += change.value[j - 1][i];
+      change.square[j][i] += change.square[j - 1][i];
+      change.product[j][i] += change.product[j - 1][i];
+    }
+  return true;
 }
 
 float box(const float (&sums)[17][9], int i0, int i1, int j0, int j1) {
@@ -123,33 +135,30 @@ StructureField make_structure(const std::vector<std::uint8_t>& target,
                               const std::vector<std::uint8_t>& drawn) {
   StructureField field;
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  std::vector<float> across(pixels);
   for (int c = 0; c < 3; ++c) {
-    field.target[c].resize(pixels);
-    field.drawn[c].resize(pixels);
-    std::vector<double> x(pixels), xx(pixels), y(pixels), yy(pixels), xy(pixels);
+    for (auto* plane : {&field.target, &field.drawn, &field.mean_x, &field.variance_x, &field.sum_y,
+                        &field.sum_yy, &field.sum_xy, &field.ssim})
+      (*plane)[c].resize(pixels);
     for (std::size_t i = 0; i < pixels; ++i) {
-      field.target[c][i] = target[3 * i + c];
-      field.drawn[c][i] = drawn[3 * i + c];
-      x[i] = target[3 * i + c], y[i] = drawn[3 * i + c];
-      xx[i] = x[i] * x[i], yy[i] = y[i] * y[i], xy[i] = x[i] * y[i];
+      const float x = target[3 * i + c], y = drawn[3 * i + c];
+      field.target[c][i] = field.mean_x[c][i] = x;
+      field.variance_x[c][i] = x * x;
+      field.drawn[c][i] = field.sum_y[c][i] = y;
+      field.sum_yy[c][i] = y * y;
+      field.sum_xy[c][i] = x * y;
     }
-    const std::vector<double> sx = window_sums(x), sxx = window_sums(xx), sy = window_sums(y),
-                              syy = window_sums(yy), sxy = window_sums(xy);
-    for (auto* plane : {&field.mean_x, &field.variance_x, &field.sum_y, &field.sum_yy,
-                        &field.sum_xy, &field.ssim})
-      (*plane)[c].assign(pixels, 0);
-    for (int wy = first_y; wy <= last_y; ++wy)
-      for (int wx = first_x; wx <= last_x; ++wx) {
-        const int w = wy * width + wx;
-        const double mx = sx[w] / window_pixels;
-        field.mean_x[c][w] = static_cast<float>(mx);
-        field.variance_x[c][w] = static_cast<float>((sxx[w] / window_pixels - mx * mx) * sample);
-        field.sum_y[c][w] = static_cast<float>(sy[w]);
-        field.sum_yy[c][w] = static_cast<float>(syy[w]);
-        field.sum_xy[c][w] = static_cast<float>(sxy[w]);
-        field.ssim[c][w] = window_ssim(field.mean_x[c][w], field.variance_x[c][w],
-                                       field.sum_y[c][w], field.sum_yy[c][w], field.sum_xy[c][w]);
-      }
+    for (auto* plane :
+         {&field.mean_x, &field.variance_x, &field.sum_y, &field.sum_yy, &field.sum_xy})
+      window_sums((*plane)[c], across);
+    for (std::size_t w = 0; w < pixels; ++w) {
+      const double mx = field.mean_x[c][w] / static_cast<double>(window_pixels);
+      field.mean_x[c][w] = static_cast<float>(mx);
+      field.variance_x[c][w] =
+          static_cast<float>((field.variance_x[c][w] / window_pixels - mx * mx) * sample);
+      field.ssim[c][w] = window_ssim(field.mean_x[c][w], field.variance_x[c][w], field.sum_y[c][w],
+                                     field.sum_yy[c][w], field.sum_xy[c][w]);
+    }
   }
   return field;
 }

@@ -22,17 +22,8 @@ PHOTOGRAPHS = ["astronaut.png", "chelsea.png", "coffee.png", "rocket.jpg", "moto
 # 16 backgrounds on the first two.
 RUNS = [("cover", False)]
 MORE_RUNS = [("contain", False), ("stretch", True)]
+# What every photograph and fit must reach.
 BLURRED_PSNR, PLAIN_PSNR, SSIM = 26.0, 15.0, 0.20
-# Where the converter falls short of the figures, what it reaches today (so
-# that a change for the worse still fails): the dark brown table of coffee
-# leaves little SSIM to a 16-colour dither (its blue channel sits near 0,
-# where SSIM's mean term is harsh), and the night sky of the rocket costs
-# either SSIM or blurred PSNR.
-SHORT_OF_THE_FIGURES = {
-    ("coffee.png", "cover"): (BLURRED_PSNR, PLAIN_PSNR, 0.16),
-    ("rocket.jpg", "cover"): (25.8, PLAIN_PSNR, SSIM),
-    ("chelsea.png", "stretch"): (BLURRED_PSNR, 14.95, SSIM),
-}
 
 try:
     import numpy as np
@@ -105,7 +96,7 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory(prefix="korvel-photographs-") as folder:
         for index, name in enumerate(present):
-            runs = RUNS + (MORE_RUNS if index < 2 else [])
+            runs = RUNS + MORE_RUNS
             for fit, ice in runs:
                 path = os.path.join(data, name)
                 deb = os.path.join(folder, "PHOTO.DEB")
@@ -120,7 +111,7 @@ def main():
                     photo = np.stack([photo] * 3, axis=-1)
                 target = fitted(photo[:, :, :3], fit)
                 blurred, plain, ssim = measure(target, drawn_by_ansilove(deb, ice, folder))
-                need = SHORT_OF_THE_FIGURES.get((name, fit), (BLURRED_PSNR, PLAIN_PSNR, SSIM))
+                need = (BLURRED_PSNR, PLAIN_PSNR, SSIM)
                 ok = blurred >= need[0] and plain >= need[1] and ssim >= need[2]
                 failures += not ok
                 print(f"{'ok  ' if ok else 'FAIL'} {name} --fit {fit}{' --ice' if ice else ''}: "
