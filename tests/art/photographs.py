@@ -18,10 +18,9 @@ import tempfile
 
 SKIP = 77
 PHOTOGRAPHS = ["astronaut.png", "chelsea.png", "coffee.png", "rocket.jpg", "motorcycle_left.png"]
-# (fit, --ice) runs: every photograph in the default, and the other fits and
-# 16 backgrounds on the first two.
-RUNS = [("cover", False)]
-MORE_RUNS = [("contain", False), ("stretch", True)]
+# (fit, --ice) runs, each on every photograph: the three fits, the last with
+# 16 backgrounds.
+RUNS = [("cover", False), ("contain", False), ("stretch", True)]
 # What every photograph and fit must reach.
 BLURRED_PSNR, PLAIN_PSNR, SSIM = 26.0, 15.0, 0.20
 
@@ -95,9 +94,8 @@ def main():
         return SKIP
     failures = 0
     with tempfile.TemporaryDirectory(prefix="korvel-photographs-") as folder:
-        for index, name in enumerate(present):
-            runs = RUNS + MORE_RUNS
-            for fit, ice in runs:
+        for name in present:
+            for fit, ice in RUNS:
                 path = os.path.join(data, name)
                 deb = os.path.join(folder, "PHOTO.DEB")
                 args = [deck, "import", path, "-o", deb, "--fit", fit] + (["--ice"] if ice else [])
