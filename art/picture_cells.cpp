@@ -22,8 +22,9 @@
 // that cost least as above the one that also does best for SSIM over the
 // windows it touches (art/picture_structure.h). How much the close view and
 // SSIM count is set sweep by sweep: raised while the screen is short of
-// 15.25 dB pixel by pixel or of SSIM 0.22, lowered while it is past them, so
-// the view from the seats gets all that the close view can spare.
+// 15.25 dB pixel by pixel or of SSIM 0.22, lowered (down to half their first
+// values) while it is past them, so the view from the seats gets what the
+// close view can spare.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -61,7 +62,10 @@ constexpr int sweeps = 2;
 constexpr float first_structure_weight = 0.008f;
 constexpr int shortlist = 6, solids = 2;
 constexpr int refinements = 6;
+// The weights never fall below half their first values: a picture that is
+// easily close keeps flat areas flat.
 constexpr double wanted_ssim = 0.22, wanted_plain_psnr = 15.25;
+constexpr float lowest_share = 0.5f;
 
 struct Vec {
   float x = 0, y = 0, z = 0;
@@ -241,11 +245,15 @@ void each_choice(const Search& s, int cell, const CellSums& sums, Visit&& visit)
       by_foreground[f] = fg.dot(p) + ff * fg.dot(fg) + fgl.dot(pl) + ffl * fgl.dot(fgl);
       by_background[f] = fg.dot(q) + bb * fg.dot(fg) + fgl.dot(ql) + bbl * fgl.dot(fgl);
     }
-    for (int b = 0; b < s.backgrounds; ++b) {
+    // Each drawing once: a blank in foreground 0, a full block on
+    // background 0, and no other glyph in one colour on itself.
+    const int backgrounds = g == 1 ? 1 : s.backgrounds, foregrounds = g == 0 ? 1 : 16;
+    for (int b = 0; b < backgrounds; ++b) {
       float cost[16];
       for (int f = 0; f < 16; ++f)
         cost[f] = by_foreground[f] + by_background[b] + fb * s.products[b][f];
-      for (int f = 0; f < 16; ++f) visit(cost[f], Choice{g, f, b});
+      for (int f = 0; f < foregrounds; ++f)
+        if (g < 2 || f != b) visit(cost[f], Choice{g, f, b});
     }
   }
 }
@@ -370,8 +378,11 @@ void refine(Search& s, const Picture& fitted, const std::vector<CellSums>& sums,
   for (int sweep = 0; sweep < refinements; ++sweep) {
     if (sweep > 0) {
       const double ssim = structure_mean(field), plain = plain_error(field);
-      structure_weight *= weight_change(wanted_ssim / ssim);
-      s.plain_weight *= weight_change(plain * std::pow(10.0, wanted_plain_psnr / 10));
+      structure_weight = std::max(structure_weight * weight_change(wanted_ssim / ssim),
+                                  first_structure_weight * lowest_share);
+      s.plain_weight =
+          std::max(s.plain_weight * weight_change(plain * std::pow(10.0, wanted_plain_psnr / 10)),
+                   first_plain_weight * lowest_share);
     }
     std::fill(next.begin(), next.end(), 0);
     for (int row = 0; row < screen_rows; ++row) {
