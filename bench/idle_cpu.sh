@@ -8,7 +8,10 @@
 # With RUNS (1 unless given) each case runs that many times, the cases
 # taking turns, and the medians follow the single runs. With --record each
 # korvel also records the show (korvel --record DIR/NAME.cast), and the
-# cast's growth over the window is reported.
+# cast's growth over the window is reported. KORVEL_IDLE_OPTIONS adds options
+# to every korvel (for example "--broadcast http://127.0.0.1:18080/pub/idle").
+# The cpu figure is korvel's main thread (schedstat); utime+stime counts
+# every thread of the process, a broadcast's publisher among them.
 #
 # korvel runs in a private tmux server at 80 x 25, under `script -f`, whose
 # typescript receives every byte korvel writes to the terminal: its growth
@@ -23,6 +26,9 @@
 #   blinking   a standing page with a blinking cell: it must wake for each
 #              blink phase, about 4.4 times a second
 #   scrolling  the text scrolls by itself, a line every 13 ticks
+#   watching   the last page with --watch --hold: the deck's folder is
+#              followed, and the held page stands; it must cost what standing
+#              costs
 #   console    (when KORVEL_CONSOLE names korvel-console) the standing case
 #              with --console and a presenter console joined in a second
 #              window: the show must cost what it costs without one
@@ -151,7 +157,7 @@ run_case() {
   local name=$1 record=""
   shift
   [ "$RECORD" = --record ] && record="--record $DIR/$name.cast"
-  start_case "$name" "$KORVEL $record ${SHOW_OPTIONS:-}$DIR/$name/SLIDE.DEB"
+  start_case "$name" "$KORVEL $record ${KORVEL_IDLE_OPTIONS:+$KORVEL_IDLE_OPTIONS }${SHOW_OPTIONS:-}${EXTRA_OPTIONS:-}$DIR/$name/SLIDE.DEB"
   wait_first_page
   [ -n "${SHOW_OPTIONS:-}" ] && join_console
   keys "$@"
@@ -177,10 +183,12 @@ for _ in $(seq 20); do faster+=(+); done
 make_deck standing '\xb1\x1f'
 make_deck blinking 'B\x9f'
 make_deck scrolling '\xb1\x1f'
+make_deck watching '\xb1\x1f'
 for _ in $(seq "$RUNS"); do
   run_case standing End F9 "${slower[@]}"
   run_case blinking F9 "${slower[@]}"
   run_case scrolling "${faster[@]}"
+  EXTRA_OPTIONS="--watch --hold " run_case watching End
   if [ -n "${KORVEL_CONSOLE:-}" ]; then
     make_deck console '\xb1\x1f'
     SHOW_OPTIONS="--console $DIR/console.sock " run_case console End F9 "${slower[@]}"

@@ -16,6 +16,15 @@
 
 namespace korvel {
 
+// The benchmarks run the programs through the test kit's pty runner.
+using test::finish_child;
+using test::PtyLine;
+using test::PtySession;
+using test::read_output;
+using test::send_keys;
+using test::start_on_pty;
+using test::steady_now_us;
+
 struct Arrival {
   std::int64_t at_us = 0;  // steady clock
   std::size_t offset = 0;  // of the first byte in the program's output

@@ -12,13 +12,11 @@ namespace korvel {
 
 namespace {
 
-// A gap of this many unchanged cells costs less inside a run than the four
-// bytes of a new run's start and count.
-constexpr int gap_within_run = 2;
 constexpr std::size_t name_limit = 255;
-// A body holds at most a keyframe's run and its header: a damaged or
-// foreign message cannot make a reader inflate more.
-constexpr std::size_t body_limit = 1 + 10 + 1 + name_limit + 4 + screen_bytes;
+constexpr std::size_t map_bytes = screen_cells / 8;
+// A body holds at most a keyframe and its header: a damaged or foreign
+// message cannot make a reader inflate more.
+constexpr std::size_t body_limit = 1 + 10 + 1 + name_limit + map_bytes + screen_bytes;
 
 void put16(std::string& out, int value) {
   const int v = std::clamp(value, 0, 0xFFFF);
@@ -28,12 +26,6 @@ void put16(std::string& out, int value) {
 
 int get16(const std::string& in, std::size_t at) {
   return static_cast<std::uint8_t>(in[at]) << 8 | static_cast<std::uint8_t>(in[at + 1]);
-}
-
-void put_run(std::string& out, const StreamScreen& screen, int first, int count) {
-  put16(out, first);
-  put16(out, count);
-  out.append(reinterpret_cast<const char*>(screen.screen.cells.data()) + 2 * first, 2 * count);
 }
 
 std::string body(const StreamScreen& now, const StreamScreen* before) {
@@ -46,29 +38,18 @@ std::string body(const StreamScreen& now, const StreamScreen* before) {
   const std::size_t name_size = std::min(now.mark.name.size(), name_limit);
   out += static_cast<char>(name_size);
   out.append(now.mark.name, 0, name_size);
-  if (before == nullptr) {
-    put_run(out, now, 0, screen_cells);
-    return out;
-  }
-  auto same = [&](int cell) {
-    return std::memcmp(now.screen.cells.data() + 2 * cell, before->screen.cells.data() + 2 * cell,
-                       2) == 0;
-  };
-  int cell = 0;
-  while (cell < screen_cells) {
-    if (same(cell)) {
-      ++cell;
+  std::string map(map_bytes, '\0'), characters, attributes;
+  const auto& cells = now.screen.cells;
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    if (before != nullptr && cells[2 * cell] == before->screen.cells[2 * cell] &&
+        cells[2 * cell + 1] == before->screen.cells[2 * cell + 1]) {
       continue;
     }
-    const int first = cell;
-    int last = cell;  // the last changed cell of the run
-    for (int next = cell + 1; next < screen_cells && next - last <= gap_within_run + 1; ++next) {
-      if (!same(next)) last = next;
-    }
-    put_run(out, now, first, last - first + 1);
-    cell = last + 1;
+    map[cell / 8] = static_cast<char>(map[cell / 8] | 0x80 >> (cell % 8));
+    characters += static_cast<char>(cells[2 * cell]);
+    attributes += static_cast<char>(cells[2 * cell + 1]);
   }
-  return out;
+  return out + map + characters + attributes;
 }
 
 std::string deflated(const std::string& bytes) {
@@ -182,18 +163,22 @@ bool apply_stream_message(const std::string& message, StreamScreen& screen) {
   std::size_t at = 12 + name_size;
   if (at > bytes.size()) return false;
   next.mark.name = bytes.substr(12, name_size);
-  bool whole = false;
-  while (at < bytes.size()) {
-    if (at + 4 > bytes.size()) return false;
-    const int first = get16(bytes, at);
-    const int count = get16(bytes, at + 2);
-    at += 4;
-    if (count == 0 || first + count > screen_cells || at + 2 * count > bytes.size()) return false;
-    std::memcpy(next.screen.cells.data() + 2 * first, bytes.data() + at, 2 * count);
-    at += 2 * count;
-    whole = whole || (first == 0 && count == screen_cells);
+  if (at + map_bytes > bytes.size()) return false;
+  const std::size_t map_at = at;
+  std::size_t count = 0;
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    if (static_cast<std::uint8_t>(bytes[map_at + cell / 8]) & 0x80 >> (cell % 8)) ++count;
   }
-  if (header.kind == StreamKind::key && !whole) return false;
+  at += map_bytes;
+  if (bytes.size() != at + 2 * count) return false;
+  if (header.kind == StreamKind::key && count != screen_cells) return false;
+  std::size_t k = 0;
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    if (!(static_cast<std::uint8_t>(bytes[map_at + cell / 8]) & 0x80 >> (cell % 8))) continue;
+    next.screen.cells[2 * cell] = static_cast<std::uint8_t>(bytes[at + k]);
+    next.screen.cells[2 * cell + 1] = static_cast<std::uint8_t>(bytes[at + count + k]);
+    ++k;
+  }
   screen = next;
   return true;
 }

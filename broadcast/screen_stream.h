@@ -10,8 +10,11 @@
 //   u16 slide number (from 1, 0: none), u16 slide count,
 //   u16 top line, u16 window lines, u16 text lines   (the page)
 //   u8 name length, the name (the background's file name)
-//   runs to the end: u16 first cell, u16 cell count, 2 bytes per cell
-// with numbers big-endian. A keyframe is one run of all 2000 cells. Text
+//   250 bytes, a bit for each of the 2000 cells (cell 0 is the top bit of
+//   the first byte): set for the cells that follow
+//   the character bytes of those cells, then their attribute bytes
+// with numbers big-endian. A keyframe has every bit set. The planes of
+// characters and attributes apart compress better than the cells. Text
 // rather than binary so that one message serves WebSocket and EventSource
 // viewers alike.
 #pragma once

@@ -11,7 +11,7 @@ endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvel/examples
-        FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET")
+        FILES_MATCHING PATTERN "*.DEB" PATTERN "*.DET" PATTERN "generator" EXCLUDE)
 
 # What an audience needs beside korvel (the presenter console is among the
 # programs above): the tmux setup for viewers on terminals, the page for

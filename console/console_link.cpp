@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -34,9 +35,11 @@ struct ConsoleLinkState {
   int client_fd = -1;
   std::int64_t opened_us = 0;
   LineReader requests;
+  std::string line;  // the request read last: one buffer, so a flood of lines allocates nothing
   bool sent_any = false;  // the joined console has had the whole position
   std::uint32_t sent_slide_changes = 0;
   std::uint32_t sent_page_changes = 0;
+  std::uint32_t sent_list_changes = 0;
   std::string cwd;  // relative slide paths are sent from here
 };
 
@@ -137,9 +140,12 @@ bool read_requests(int) {
     }
     taken += static_cast<std::size_t>(n);
     feed_lines(link.requests, buffer, static_cast<std::size_t>(n));
-    std::string line;
-    while (take_line(link.requests, request_limit, &line)) {
-      if (keyboard_push_shared_key(parse_key_request(line))) took_keys = true;
+    while (take_line(link.requests, request_limit, &link.line)) {
+      if (keyboard_push_shared_key(parse_key_request(link.line))) took_keys = true;
+      // A slide the show has: it answers with its slide line as it starts it.
+      const int asked = parse_goto_request(link.line);
+      if (asked >= 1 && asked <= pc_state().position.slide_count && request_slide(asked - 1))
+        took_keys = true;
     }
     if (link.requests.overflow) {
       gone = true;
@@ -183,6 +189,11 @@ void console_link_update(const ShowPosition& position) {
   if (link.client_fd < 0 || position.slide_index < 0) return;
   // Numbers the protocol cannot carry are never sent; the console keeps
   // what it had.
+  if (!link.sent_any || position.list_changes != link.sent_list_changes) {
+    const int count = std::min<int>(static_cast<int>(position.slides.size()), protocol_max_slides);
+    for (int i = 0; i < count; ++i) send_to_client(entry_line(i + 1, absolute(position.slides[i])));
+    link.sent_list_changes = position.list_changes;
+  }
   if ((!link.sent_any || position.slide_changes != link.sent_slide_changes) &&
       slide_numbers_fit(position.slide_index + 1, position.slide_count)) {
     send_to_client(slide_line(position.slide_index + 1, position.slide_count,

@@ -76,6 +76,9 @@ bool parse_fields(ShowMessageKind kind, const std::vector<std::string_view>& w, 
       return w.size() == 2 && unescape_field(w[1], &m.path);
     case ShowMessageKind::page:
       return parse_page(w, m);
+    case ShowMessageKind::entry:
+      return w.size() == 3 && parse_int(w[1], protocol_max_slides, &m.index) && m.index >= 1 &&
+             unescape_field(w[2], &m.path);
     default:
       return w.size() == 1;
   }
@@ -89,6 +92,7 @@ constexpr MessageName message_names[] = {
     {"hello", ShowMessageKind::hello}, {"slide", ShowMessageKind::slide},
     {"next", ShowMessageKind::next},   {"page", ShowMessageKind::page},
     {"end", ShowMessageKind::end},     {"busy", ShowMessageKind::busy},
+    {"entry", ShowMessageKind::entry},
 };
 
 }  // namespace
@@ -169,6 +173,10 @@ std::string page_line(int top_line, int page_lines, int line_count) {
 std::string end_line() { return "end\n"; }
 std::string busy_line() { return "busy\n"; }
 
+std::string entry_line(int index, std::string_view path) {
+  return "entry " + std::to_string(index) + " " + escape_field(path) + "\n";
+}
+
 ShowMessage parse_show_message(std::string_view line) {
   ShowMessage message;
   const std::vector<std::string_view> words = split_words(line);
@@ -186,6 +194,15 @@ std::string key_line(const char* name) { return std::string("key ") + name + "\n
 KeyCode parse_key_request(std::string_view line) {
   if (line.substr(0, 4) != "key ") return 0;
   return console_key_code(line.substr(4));
+}
+
+std::string goto_line(int index) { return "goto " + std::to_string(index) + "\n"; }
+
+int parse_goto_request(std::string_view line) {
+  if (line.substr(0, 5) != "goto ") return 0;
+  int index = 0;
+  if (!parse_int(line.substr(5), protocol_max_slides, &index)) return 0;
+  return index;
 }
 
 // Lines are taken from `start` on; what they leave is moved to the front

@@ -40,15 +40,15 @@ std::string escape_field(std::string_view bytes);
 bool unescape_field(std::string_view word, std::string* bytes);
 
 // What the show sends.
-enum class ShowMessageKind { hello, slide, next, page, end, busy, unknown };
+enum class ShowMessageKind { hello, slide, next, page, end, busy, entry, unknown };
 
 struct ShowMessage {
   ShowMessageKind kind = ShowMessageKind::unknown;
   int version = 0;              // hello
   std::int64_t elapsed_ms = 0;  // hello: since the show began
-  int index = 0;                // slide: from 1
+  int index = 0;                // slide, entry: from 1
   int count = 0;                // slide
-  std::string path;             // slide, next: the background file
+  std::string path;             // slide, next, entry: the background file
   int top_line = 0;             // page: from 0
   int page_lines = 0;           // page
   int line_count = 0;           // page
@@ -60,14 +60,20 @@ std::string next_line(std::string_view path);
 std::string page_line(int top_line, int page_lines, int line_count);
 std::string end_line();
 std::string busy_line();
+// One slide of the show's list, for the console's list of slides: sent for
+// every slide when a console joins, before its slide line.
+std::string entry_line(int index, std::string_view path);
 
 // A line without its LF. Anything malformed reads as unknown.
 ShowMessage parse_show_message(std::string_view line);
 
-// What the console sends: "key NAME". parse_key_request gives 0 for
-// anything else.
+// What the console sends: "key NAME", or "goto N" for slide N (from 1).
+// parse_key_request gives 0 for anything but a key line, parse_goto_request
+// 0 for anything but a goto line whose N is 1 to protocol_max_slides.
 std::string key_line(const char* name);
 KeyCode parse_key_request(std::string_view line);
+std::string goto_line(int index);
+int parse_goto_request(std::string_view line);
 
 // Bytes from a stream cut into lines. A line longer than `limit` bytes makes
 // the stream unusable: take_line then reports overflow for good.

@@ -95,6 +95,10 @@ int export_command(int argc, char** argv) {
     return fail(shown_safely(out) + ": " + error, 1);
   std::printf("wrote %s (80 x 25%s)\n", shown_safely(out).c_str(),
               sauce.flags & art::sauce_ice_colours ? ", iCE colours" : "");
+  // A .BIN has no width of its own: readers that skip the record take 160.
+  if (extension == ".bin")
+    std::printf("  its SAUCE record gives the width: ansilove reads it with -S (ansilove -S %s)\n",
+                shown_safely(out).c_str());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,22 @@ bool still_current(const std::string& folder) {
   return stamp_of(paths) == stamp;
 }
 
+// Converted decks not played for a month go when a new one is made: only
+// folders named as this code names them, holding its manifest.
+void prune_cache(const std::string& root) {
+  constexpr auto month = std::chrono::hours(24 * 30);
+  std::error_code failed;
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& entry : fs::directory_iterator(root, failed)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 16 || name.find_first_not_of("0123456789abcdef") != std::string::npos)
+      continue;
+    if (!entry.is_directory(failed) || !fs::exists(entry.path() / manifest_name, failed)) continue;
+    auto changed = fs::last_write_time(entry.path() / manifest_name, failed);
+    if (!failed && now - changed > month) fs::remove_all(entry.path(), failed);
+  }
+}
+
 }  // namespace
 
 void fill_pictures(Conversion& conversion) {
@@ -141,7 +158,11 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   char key[17];
   std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
   folder = root + "/" + key;
-  if (still_current(folder)) return true;
+  if (still_current(folder)) {
+    // Played again: kept from the month's pruning.
+    fs::last_write_time(folder + "/" + manifest_name, fs::file_time_type::clock::now(), failed);
+    return true;
+  }
 
   ConvertOptions options;
   options.source_folder = source_folder;
@@ -161,6 +182,7 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   // never sees half a deck.
   fs::create_directories(root, failed);
   ::chmod(root.c_str(), 0700);
+  prune_cache(root);
   std::string scratch = folder + ".part" + std::to_string(::getpid());
   fs::remove_all(scratch, failed);
   if (!markdown::write_deck_folder(scratch, conversion, error) ||

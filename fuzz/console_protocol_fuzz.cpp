@@ -47,6 +47,9 @@ std::string written(const ShowMessage& m) {
     case ShowMessageKind::busy:
       line = busy_line();
       break;
+    case ShowMessageKind::entry:
+      line = entry_line(m.index, m.path);
+      break;
     case ShowMessageKind::unknown:
       return "";
   }
@@ -74,6 +77,13 @@ void check_show_line(std::string_view line) {
 
 // What the show makes of a line from the console.
 void check_console_line(std::string_view line) {
+  const int asked = parse_goto_request(line);
+  check(asked >= 0 && asked <= protocol_max_slides, "a slide asked for outside the range");
+  if (asked != 0) {
+    std::string request = goto_line(asked);
+    request.pop_back();
+    check(parse_goto_request(request) == asked, "a goto line that does not read back");
+  }
   const KeyCode code = parse_key_request(line);
   if (code == 0) return;
   const char* name = console_key_name(code);

@@ -17,6 +17,8 @@
 
 using namespace korvel;
 using korvel::fuzz::check;
+using korvel::test::CastRecord;
+using korvel::test::read_cast;
 
 namespace {
 

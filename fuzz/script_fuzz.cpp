@@ -64,6 +64,9 @@ void check_event(const ScriptEvent& e) {
     case ScriptAction::snapshot:
       check(good_name(e.name), "a snapshot name that is no file name");
       return;
+    case ScriptAction::file_change:
+      check(!e.name.empty(), "a change of no file");
+      return;
   }
   check(false, "an event of no kind");
 }
@@ -116,6 +119,8 @@ void expect(Expected& x, const ScriptEvent& e) {
     case ScriptAction::snapshot:
       ++x.snapshots;
       return;
+    case ScriptAction::file_change:
+      return;  // the run follows no folders: no file is touched, nothing told
   }
 }
 

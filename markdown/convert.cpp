@@ -378,10 +378,15 @@ struct Converter {
     if (!lines.empty() && !trimmed(lines.back()).empty() && !layout.lines.empty())
       lines.push_back({});
     const int width = flow_width(s);
+    // The piece moves as a block, so a list keeps its bullets in a column.
+    int widest = 0;
+    for (const Line& l : layout.lines)
+      widest = std::max(widest, static_cast<int>(trimmed(l).size()));
+    const int room = width - widest;
     for (Line& l : layout.lines) {
       Line shown = trimmed(l);
-      int pad = width - static_cast<int>(shown.size());
-      if (s.alignment != "left" && pad > 0) {
+      int pad = room;
+      if (s.alignment != "left" && pad > 0 && !shown.empty()) {
         Line aligned = make_line(
             std::string(static_cast<std::size_t>(s.alignment == "center" ? pad / 2 : pad), ' '),
             plain(s));
@@ -580,6 +585,12 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
   for (const auto& font : c.fonts.loaded)
     conversion.inputs.push_back(figlet_folder() + "/" + font.first);
   if (conversion.slides == 0) c.error(0, "the deck holds no slide");
+  // Names sort in the deck's order: three digits for them all past 99.
+  if (conversion.slides > 99) {
+    for (OutputFile& file : conversion.files) {
+      if (file.name.find_first_not_of("0123456789") == 2) file.name = "0" + file.name;
+    }
+  }
   if (conversion.slides > show_list_limit)
     c.warn(0, "the deck has " + std::to_string(conversion.slides) +
                   " slides: the show takes the first 60");

@@ -15,7 +15,7 @@ namespace korvel::markdown {
 // a pandoc title block ("% Title", "% Author", "% Date").
 struct FrontMatter {
   std::string title, sub_title, author, date;  // UTF-8
-  int line = 0;  // where the title stands, and the other fields
+  int line = 0;                                // where the title stands, and the other fields
   int sub_title_line = 0, author_line = 0, date_line = 0;
 };
 

@@ -39,6 +39,8 @@ struct Renderer {
            Transliterator& tr, Layout& layout)
       : source(markdown), first_line(first), width(w), theme(th), options(o), t(tr), out(layout) {}
 
+  std::vector<MD_BLOCKTYPE> open_blocks;
+  std::vector<MD_SPANTYPE> open_spans;
   std::vector<Container> containers;
   std::vector<Ink> inks;  // the span colours in force, innermost last
   Line inline_cells;      // the text of the leaf block being read
@@ -53,7 +55,6 @@ struct Renderer {
   std::vector<std::string> link_targets;
   std::vector<std::size_t> link_starts;
   std::string image_alt;
-  bool html_reported = false;
 
   Ink plain() const { return theme.text; }
   Ink ink() const { return inks.empty() ? theme.text : inks.back(); }
@@ -306,6 +307,7 @@ struct Renderer {
         gap_wanted = true;
         break;
       case MD_BLOCK_HTML:
+        flush_inline();
         gap_wanted = !out.lines.empty();
         break;
       case MD_BLOCK_TH:
@@ -579,15 +581,37 @@ struct Renderer {
         words = entity(std::string_view(text_bytes, size));
         break;
       case MD_TEXT_HTML: {
-        std::string_view tag(text_bytes, size);
-        if (tag.starts_with("<br")) {
-          inline_cells.push_back({'\n', ink()});
-        } else if (!html_reported) {
-          html_reported = true;
-          warn("HTML such as " + std::string(tag.substr(0, 40)) +
-               " is left out (its text is kept)");
+        // The tags go, the words between them stay; <br> breaks the line.
+        std::string_view html(text_bytes, size);
+        std::string kept;
+        bool tags = false;
+        for (std::size_t at = 0; at < html.size();) {
+          if (html[at] != '<') {
+            kept += html[at] == '\n' ? ' ' : html[at];
+            ++at;
+            continue;
+          }
+          std::size_t end = html.find('>', at);
+          if (end == std::string_view::npos) end = html.size() - 1;
+          std::string_view tag = html.substr(at, end - at + 1);
+          if (tag.starts_with("<br") || tag.starts_with("<BR")) {
+            words += to_cp437(kept, line, t);
+            kept.clear();
+            append(inline_cells, words, ink());
+            words.clear();
+            inline_cells.push_back({'\n', ink()});
+          }
+          tags = true;
+          at = end + 1;
         }
-        return;
+        if (tags && !t.html_reported) {
+          t.html_reported = true;
+          warn("HTML tags such as " +
+               std::string(html.substr(0, std::min<std::size_t>(html.find('>') + 1, 40))) +
+               " are left out (the words between them are kept)");
+        }
+        words += to_cp437(kept, line, t);
+        break;
       }
       default:
         words = text(text_bytes, size);
@@ -635,20 +659,38 @@ struct Renderer {
   }
 };
 
+// md4c can, on some broken input, leave a block or span it never entered:
+// only what is open is closed, so the renderer's stacks always match.
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_block(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_blocks.push_back(type);
+  r->enter_block(type, detail);
   return 0;
 }
 int on_leave_block(MD_BLOCKTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_block(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_blocks.empty() || r->open_blocks.back() != type) return 0;
+  r->open_blocks.pop_back();
+  // Spans end with their block, whatever md4c said.
+  while (!r->open_spans.empty()) {
+    MD_SPANTYPE span = r->open_spans.back();
+    r->open_spans.pop_back();
+    r->leave_span(span);
+  }
+  r->leave_block(type);
   return 0;
 }
 int on_enter_span(MD_SPANTYPE type, void* detail, void* self) {
-  static_cast<Renderer*>(self)->enter_span(type, detail);
+  auto* r = static_cast<Renderer*>(self);
+  r->open_spans.push_back(type);
+  r->enter_span(type, detail);
   return 0;
 }
 int on_leave_span(MD_SPANTYPE type, void*, void* self) {
-  static_cast<Renderer*>(self)->leave_span(type);
+  auto* r = static_cast<Renderer*>(self);
+  if (r->open_spans.empty() || r->open_spans.back() != type) return 0;
+  r->open_spans.pop_back();
+  r->leave_span(type);
   return 0;
 }
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {

@@ -215,6 +215,12 @@ std::vector<std::string> title_rows(const Theme& theme, const std::string& title
     centre(bottom);
     return both;
   }
+  // Plain letters, spaced out when there is room.
+  if (2 * title.size() <= static_cast<std::size_t>(width)) {
+    std::string spaced;
+    for (char c : title) spaced += std::string(spaced.empty() ? "" : " ") + c;
+    return {spaced};
+  }
   std::string plain = title.size() > static_cast<std::size_t>(width)
                           ? title.substr(0, static_cast<std::size_t>(width - 3)) + "..."
                           : title;

@@ -19,6 +19,7 @@ struct Warning {
 
 struct Transliterator {
   std::map<char32_t, bool> reported;  // characters already reported
+  bool html_reported = false;         // and HTML tags, once in a deck
   std::vector<Warning>* warnings = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc_state.h"
 
@@ -65,6 +66,11 @@ void host_reset();
 
 // Non-zero: the exit status a signal or the end of a headless run asks for.
 int host_stop_status();
+
+// Starts following the files of these folders (follow_folders in pc.h):
+// each change goes to note_file_changed (platform/pc_state.h). The virtual
+// host's changes come from its schedule instead.
+bool host_follow_folders(const std::vector<std::string>& folders, std::string& why);
 
 // True when fd is a terminal that has hung up (its other side is gone).
 bool host_input_hung_up(int fd);

@@ -52,6 +52,11 @@ inline constexpr KeyCode insert = extended(0x52);
 inline constexpr KeyCode del = extended(0x53);
 inline constexpr KeyCode f11 = extended(0x85);
 inline constexpr KeyCode f12 = extended(0x86);
+// Not a key of the keyboard: the presenter console asked for a slide, which
+// take_requested_slide() names. No terminal sequence reads as it.
+inline constexpr KeyCode go_to = extended(0xF0);
+// Not a key either: a file the show follows changed (take_changed_files()).
+inline constexpr KeyCode files_changed = extended(0xF1);
 
 // The names the scripts and the console's lines give the keys.
 struct KeyName {

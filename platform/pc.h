@@ -146,6 +146,18 @@ bool replace_file(const std::string& path, std::string_view bytes,
 // unreadable directory has no files.
 std::vector<std::string> find_files(const std::string& directory, const std::string& pattern);
 
+// ---- Files that change while the show runs -----------------------------
+
+// Follows the files of these folders (each ending in `/`, or empty for the
+// current one): from then on a file written and closed, made, renamed or
+// removed in one of them arrives as the key keys::files_changed (at most one
+// waits at a time). Following again replaces the folders. False with the
+// reason when the host cannot follow them.
+bool follow_folders(const std::vector<std::string>& folders, std::string& why);
+// The paths (the folder as given, then the name) that changed since the
+// last call, each once, in the order they first changed.
+std::vector<std::string> take_changed_files();
+
 // ---- What the show is showing ------------------------------------------
 
 // The slide sequence names each slide as it starts it (index from 0 of
@@ -156,6 +168,13 @@ void note_slide(int index, int count, const char* background_path);
 void note_page(int top_line, int page_lines, int line_count);
 // The background file of the slide that F6 would start next.
 void note_next_slide(const char* background_path);
+// Every slide's background file, in the show's order, as the show starts.
+void note_slide_list(const std::string* background_paths, int count);
+
+// The slide (from 0) a second source (the presenter console) last asked
+// the show to go to, arriving as the key keys::go_to; -1 when none. Taking
+// it forgets it.
+int take_requested_slide();
 
 // ---- The host's side of starting and ending ----------------------------
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/host.h"
+#include "platform/key_codes.h"
+
 namespace korvel {
 
 namespace {
@@ -55,6 +58,12 @@ void note_slide(int index, int count, const char* background_path) {
 
 void note_next_slide(const char* background_path) { state.position.next_path = background_path; }
 
+void note_slide_list(const std::string* background_paths, int count) {
+  ShowPosition& p = state.position;
+  p.slides.assign(background_paths, background_paths + std::max(count, 0));
+  ++p.list_changes;
+}
+
 void note_page(int top_line, int page_lines, int line_count) {
   ShowPosition& p = state.position;
   if (p.top_line == top_line && p.page_lines == page_lines && p.line_count == line_count &&
@@ -88,6 +97,47 @@ bool keyboard_push_shared_key(KeyCode code) {
   if (code == 0 || state.keyboard.count > 2) return false;
   keyboard_push_key(code);
   return true;
+}
+
+bool request_slide(int index) {
+  if (index < 0 || !keyboard_push_shared_key(keys::go_to)) return false;
+  state.requested_slide = index;
+  return true;
+}
+
+int take_requested_slide() {
+  const int index = state.requested_slide;
+  state.requested_slide = -1;
+  return index;
+}
+
+// Whether the extended key waits in the keyboard already.
+bool extended_key_waits(KeyCode code) {
+  const KeyboardState& k = state.keyboard;
+  for (int i = 0; i + 1 < k.count; ++i) {
+    if (k.bytes[(k.head + i) % keyboard_queue_size] == 0 &&
+        k.bytes[(k.head + i + 1) % keyboard_queue_size] == keys::scan_code(code))
+      return true;
+  }
+  return false;
+}
+
+// Announced again while no announcement waits: a wait that dropped the key
+// (a notice's) leaves the paths for the next one.
+void note_file_changed(const std::string& path) {
+  std::vector<std::string>& changed = state.changed_files;
+  if (std::find(changed.begin(), changed.end(), path) == changed.end()) changed.push_back(path);
+  if (!extended_key_waits(keys::files_changed)) keyboard_push_key(keys::files_changed);
+}
+
+std::vector<std::string> take_changed_files() {
+  std::vector<std::string> changed;
+  changed.swap(state.changed_files);
+  return changed;
+}
+
+bool follow_folders(const std::vector<std::string>& folders, std::string& why) {
+  return host_follow_folders(folders, why);
 }
 
 void mouse_add_motion(int dx, int dy) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -51,6 +52,8 @@ struct ShowPosition {
   int line_count = 0;
   std::uint32_t slide_changes = 0;
   std::uint32_t page_changes = 0;
+  std::vector<std::string> slides;  // note_slide_list's, in order
+  std::uint32_t list_changes = 0;
 };
 
 struct PcState {
@@ -79,6 +82,8 @@ struct PcState {
   // only the next tick.
   std::int64_t idle_tick = -1;
   ShowPosition position;
+  int requested_slide = -1;                // request_slide's, until the show takes it
+  std::vector<std::string> changed_files;  // note_file_changed's, until taken
 };
 
 PcState& pc_state();
@@ -92,6 +97,13 @@ void keyboard_push_key(KeyCode code);  // a character, or 0 and its scan code
 // at most one key waits, so that it can never crowd out the keyboard's own,
 // however fast it comes. False when it was dropped.
 bool keyboard_push_shared_key(KeyCode code);
+// A second source asks for the slide at index (from 0): keys::go_to goes in
+// as a shared key. False when it was dropped.
+bool request_slide(int index);
+// A host saw a file change (the folder as follow_folders gave it, then the
+// name): it is kept for take_changed_files, and keys::files_changed goes in
+// unless one waits already.
+void note_file_changed(const std::string& path);
 void mouse_add_motion(int dx, int dy);
 void mouse_add_press(int button);
 

@@ -35,10 +35,38 @@ OptionRow<Options> no_mouse_row() {
           }};
 }
 
+template <class Options>
+OptionRow<Options> hold_row() {
+  return {{"hold", "",
+           "let each slide stand until a key moves on; PgDn on the last\n"
+           "page and PgUp on the first step to the next and previous\n"
+           "slide, b and . blank the screen (for a talk, with a remote)"},
+          [](Options& o, const std::string&) { return o.show.hold = true; }};
+}
+
+template <class Options>
+OptionRow<Options> first_row() {
+  return {{"first", "N|NAME",
+           "start at slide N (from 1), or at the slide whose background\n"
+           "file is NAME (any case, .DEB may be left out)"},
+          [](Options& o, const std::string& v) { return set_text(&o.show.first, v); }};
+}
+
+template <class Options>
+OptionRow<Options> watch_row() {
+  return {{"watch", "",
+           "follow the slides' files: a saved edit of the standing slide\n"
+           "shows at once, new slides join at the next slide change, and\n"
+           "a file that does not load never ends the show"},
+          [](Options& o, const std::string&) { return o.show.watch = true; }};
+}
+
 // What the usage says of the patterns, for both programs.
 inline constexpr char patterns_help[] =
     "Each PATTERN names background files (NAME.DEB, * and ? allowed); each slide's text\n"
-    "is NAME.DET beside it. Without a pattern, one is asked for. Options may stand\n"
-    "anywhere, and may be shortened while they stay unambiguous; -- ends them.\n";
+    "is NAME.DET beside it. A PATTERN that names a markdown file (TALK.md) plays that\n"
+    "deck, converted into a folder of its own under $XDG_CACHE_HOME/korvel. Without a\n"
+    "pattern, one is asked for. Options may stand anywhere, and may be shortened while\n"
+    "they stay unambiguous; -- ends them.\n";
 
 }  // namespace korvel

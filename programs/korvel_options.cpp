@@ -23,6 +23,9 @@ const std::vector<OptionRow<KorvelOptions>>& korvel_option_rows() {
   static const std::vector<OptionRow<Options>> rows = {
       seed_row<Options>(),
       no_mouse_row<Options>(),
+      hold_row<Options>(),
+      first_row<Options>(),
+      watch_row<Options>(),
       {{"colors", "MODE", "the colours sent (default: auto)", names_of(color_names)},
        [](Options& o, const std::string& v) { return pick_named(color_names, v, &o.colors); }},
       {{"charset", "SET",

@@ -5,6 +5,7 @@
 
 #include "platform/pc.h"
 #include "show/collect.h"
+#include "show/first_slide.h"
 #include "show/load_failure.h"
 #include "show/slide_sequence.h"
 #include "text/shown_safely.h"
@@ -144,6 +145,17 @@ int run_program(const ShowStart& options) {
   ShowList list;
   if (status == exit_shown) status = collect_show_list(options.program_name, patterns, list);
   if (status != exit_shown) return status;
+  int first = 0;
+  if (!options.first.empty() && list.count > 0) {
+    std::string why;
+    first = first_slide_index(list, options.first, &why);
+    if (first < 0) {
+      std::fprintf(stderr, "%s: --first %s: %s\n", options.program_name,
+                   shown_safely(options.first).c_str(), why.c_str());
+      return exit_usage;
+    }
+  }
+  viewer_state.hold = options.hold;
   set_up_screen();
   if (list.count == 0) {
     restore_screen();
@@ -152,7 +164,12 @@ int run_program(const ShowStart& options) {
     name_empty_patterns(options.program_name, patterns);
     return exit_no_files;
   }
-  run_show(list);
+  ShowPlay play;
+  play.first = first;
+  play.go_on = options.hold;
+  play.watch = options.watch;
+  play.patterns = patterns;
+  run_show(list, play);
   restore_screen();
   print_exit_banner(0x1E);
   std::fputs(load_failure_message(options.program_name).c_str(), stderr);

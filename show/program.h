@@ -25,6 +25,13 @@ struct ShowStart {
   std::uint32_t seed = 0;
   // Where the typed pattern is read from when none is given.
   std::FILE* input = stdin;
+  // For a talk: a slide stands until a key moves on, and a remote steps
+  // through it (--hold); the slide the show starts at, by number from 1 or
+  // by file name (--first; empty: the first).
+  bool hold = false;
+  std::string first;
+  // Follow the deck's files and show their edits as they are saved (--watch).
+  bool watch = false;
 };
 
 // The exit banner exactly as the console prints it.

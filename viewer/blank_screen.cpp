@@ -5,17 +5,21 @@
 #include "slides/background.h"
 #include "transitions/transition.h"
 #include "viewer/input_events.h"
+#include "viewer/viewer_state.h"
 
 namespace korvel {
 
 // The black background stays in the console attribute afterwards, so a later
 // shell clears to black as well.
+bool held_blank_key(KeyCode code) { return viewer_state.hold && (code == 'b' || code == '.'); }
+
 void blank_screen() {
   set_console_background(0);
   clear_screen();
   for (;;) {
     idle_until_input();
-    if (poll_input() == keys::f7 || stop_requested() != 0) break;
+    const KeyCode code = poll_input();
+    if (code == keys::f7 || held_blank_key(code) || stop_requested() != 0) break;
   }
   play_transition(background_image.cells.data());
 }

@@ -60,6 +60,21 @@ void pause(ViewerRun& run) {
   run.auto_advance = 1 - run.auto_advance;
 }
 
+// Under --hold, what a presentation remote sends steps through the talk.
+bool perform_held_command(ViewerRun& run) {
+  if (!viewer_state.hold) return false;
+  if (run.key == keys::page_down && run.top_line >= run.max_top) {
+    run.result = keys::f6;
+  } else if (run.key == keys::page_up && run.top_line <= 0) {
+    run.result = keys::f5;
+  } else if (held_blank_key(run.key)) {
+    blank(run);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 struct Command {
   KeyCode code;
   void (*action)(ViewerRun&);
@@ -104,6 +119,12 @@ const Command* find_command(KeyCode code) {
 }  // namespace
 
 void perform_command(ViewerRun& run) {
+  // The console asked for a slide: the sequence takes it from the machine.
+  if (run.key == keys::go_to) {
+    run.result = keys::go_to;
+    return;
+  }
+  if (perform_held_command(run)) return;
   const Command* command = find_command(run.key);
   if (command == nullptr) {
     show_notice();

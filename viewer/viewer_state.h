@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvel {
 
@@ -12,6 +13,17 @@ struct ViewerState {
   // The scrolling pace in force, in ticks: the slide's own when its viewer
   // starts, then as the speed keys change it.
   std::int16_t advance_delay = 0;
+  // For a talk (--hold): the last page stands until a key moves on, PgDn
+  // and PgUp step over the slide's ends, and b and . blank the screen.
+  bool hold = false;
+  // A viewer that returned keys::files_changed, to be started again where it
+  // stood: its page and whether it was paused. The next run takes it.
+  bool resume = false;
+  std::int16_t resume_top = 0;
+  int resume_auto_advance = 1;
+  // One row over the bottom of the slide while it stands (a file of the
+  // slide that no longer loads, under --watch); empty: none.
+  std::string standing_notice;
 };
 inline ViewerState viewer_state;
 

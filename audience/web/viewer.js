@@ -83,17 +83,22 @@
     // waits for the next keyframe, which comes within a few seconds.
     if (kind === 'D' && (stream !== viewer.stream || seq !== viewer.seq + 1)) return;
     const bytes = await inflate(body);
-    const view = new DataView(bytes.buffer);
     if (bytes.length < 12) return;
+    const view = new DataView(bytes.buffer);
     const nameEnd = 12 + bytes[11];
+    // A bit for each cell that follows, then their characters, then their
+    // attributes.
+    const map = nameEnd, planes = map + cells / 8;
+    if (bytes.length < planes) return;
+    let count = 0;
+    for (let i = 0; i < cells; ++i) if (bytes[map + (i >> 3)] & (0x80 >> (i & 7))) ++count;
+    if (bytes.length !== planes + 2 * count || (kind === 'K' && count !== cells)) return;
     const next = kind === 'K' ? new Uint8Array(2 * cells) : viewer.cells.slice();
-    let at = nameEnd;
-    while (at + 4 <= bytes.length) {
-      const first = view.getUint16(at), count = view.getUint16(at + 2);
-      at += 4;
-      if (first + count > cells || at + 2 * count > bytes.length) return;
-      next.set(bytes.subarray(at, at + 2 * count), 2 * first);
-      at += 2 * count;
+    for (let i = 0, k = 0; i < cells; ++i) {
+      if (!(bytes[map + (i >> 3)] & (0x80 >> (i & 7)))) continue;
+      next[2 * i] = bytes[planes + k];
+      next[2 * i + 1] = bytes[planes + count + k];
+      ++k;
     }
     Object.assign(viewer, {
       stream, seq, cells: next, mode: bytes[0] ? 1 : 0, slide: view.getUint16(1),

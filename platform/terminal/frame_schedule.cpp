@@ -41,7 +41,10 @@ void line_forget_requests(LineEstimate& line) { line.asking = 0; }
 
 std::size_t piece_bytes(const LineEstimate& line) {
   if (line.bytes_per_us <= 0.0) return 0;
-  const double bytes = line.bytes_per_us * static_cast<double>(piece_us);
+  // A long way there and back makes the pieces longer, so that the line
+  // is not left idle for most of it.
+  const double bytes =
+      line.bytes_per_us * static_cast<double>(std::max(piece_us, line.round_trip_us));
   return std::max(least_piece_bytes, static_cast<std::size_t>(bytes));
 }
 

@@ -39,10 +39,11 @@ void line_answered(LineEstimate& line, std::int64_t now_us);
 // the terminal does not answer).
 void line_forget_requests(LineEstimate& line);
 
-// A slow line is sent a frame in pieces of about this much of its time,
-// each with a request: what waits in the kernel and the network for the
-// terminal, and so whatever follows (the banner at the end, a key's answer),
-// never adds up to more than a piece and the request before it.
+// A slow line is sent a frame in pieces of about this much of its time (or
+// of the way there and back, when that is longer), each with a request, two
+// at most on their way: what waits in the kernel and the network for the
+// terminal, and so whatever follows (the banner at the end, a key's
+// screen), never adds up to more than two pieces.
 inline constexpr std::int64_t piece_us = 100'000;
 inline constexpr std::size_t least_piece_bytes = 256;
 std::size_t piece_bytes(const LineEstimate& line);

@@ -17,6 +17,7 @@
 #include "platform/pc_state.h"
 #include "platform/terminal/tty.h"
 #include "platform/watched_files.h"
+#include "terminal_codec/size_notice.h"
 
 namespace korvel {
 namespace {
@@ -29,8 +30,11 @@ std::int64_t next_blink_change(std::int64_t now_us) {
   return (now_us / blink_phase_us + 1) * blink_phase_us;
 }
 
+// A terminal too small for the screen gets a notice on its top row; the
+// show's own screen memory stays as the show wrote it.
 void frame_from_state(const PcState& s, std::int64_t now_us, PcFrame& f) {
   f.screen.cells = s.screen.cells;
+  overlay_size_notice(f.screen, terminal_host().caps.columns, terminal_host().caps.rows);
   f.cursor_column = s.console.cursor_column;
   f.cursor_row = s.console.cursor_row;
   f.cursor_visible = s.console.cursor_visible;

@@ -84,9 +84,13 @@ bool answer_owed(TerminalHostState& h, std::int64_t now) {
   return h.answer_due_us >= 0;
 }
 
+// Two pieces on their way keep the line busy while the answer to the first
+// comes back.
+constexpr int pieces_on_the_way = 2;
+
 // Writes pending as far as the terminal takes it: first the part that goes
-// at once, then, once the piece before has been answered, the next piece
-// of a frame on a slow line, with a request of its own.
+// at once, then, while fewer than two pieces are on their way, the next
+// piece of a frame on a slow line, with a request of its own.
 Written write_pending(TerminalHostState& h, std::int64_t now) {
   for (;;) {
     std::size_t done = 0;
@@ -95,7 +99,8 @@ Written write_pending(TerminalHostState& h, std::int64_t now) {
     h.pending.erase(0, done);
     if (w != Written::all) return w;
     h.request_unwritten = false;
-    if (h.held == 0 || answer_owed(h, now)) return Written::all;
+    answer_owed(h, now);  // an overdue answer lets the next piece go
+    if (h.held == 0 || h.requests_out >= pieces_on_the_way) return Written::all;
     std::size_t cut = piece_end(h.pending, 0, std::max<std::size_t>(piece_bytes(h.line), 1));
     h.held = h.pending.size() - cut;
     std::string piece = h.pending.substr(0, cut);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int64_t us_per_day = 86'400'000'000;
 
-enum class EventKind { key, motion, press };
+enum class EventKind { key, motion, press, file_change };
 
 struct VirtualEvent {
   std::int64_t at_us;
@@ -26,6 +26,8 @@ struct VirtualEvent {
   int dx;
   int dy;
   int button;
+  std::string path = {};    // file_change: the file that changed
+  std::string source = {};  // and the file whose bytes it takes first ("": none)
 };
 
 struct VirtualState {
@@ -41,6 +43,7 @@ struct VirtualState {
   std::int64_t interpreter_time_us = 0;
   std::vector<VirtualInterpreterRun> interpreter_runs;
   std::int64_t last_wait_offered_us = 0;
+  bool following = false;  // follow_folders was called
 };
 
 VirtualState machine;
@@ -67,6 +70,22 @@ void tell_shown_until(std::int64_t limit_us) {
   });
 }
 
+// As an editor saves: the new bytes replace the file whole. A source that
+// cannot be read leaves the file as it was; the change is told either way.
+// Nothing happens, to the file either, while the show follows no folders.
+void change_file(const VirtualEvent& event) {
+  if (!machine.following) return;
+  if (!event.source.empty()) {
+    std::vector<std::uint8_t> bytes;
+    constexpr std::size_t limit = 16u << 20;
+    if (read_file(event.source.c_str(), limit, -1, bytes) == FileStatus::ok) {
+      std::string why;
+      replace_file(event.path, std::string(bytes.begin(), bytes.end()), {}, why);
+    }
+  }
+  note_file_changed(event.path);
+}
+
 void deliver(const VirtualEvent& event) {
   switch (event.kind) {
     case EventKind::key:
@@ -77,6 +96,9 @@ void deliver(const VirtualEvent& event) {
       break;
     case EventKind::press:
       mouse_add_press(event.button);
+      break;
+    case EventKind::file_change:
+      change_file(event);
       break;
   }
 }
@@ -176,6 +198,16 @@ void host_present(const PcState&) {
     if (tap.presented != nullptr) tap.presented();
   });
   tell_shown_until(machine.now_us + 1);
+}
+
+void virtual_file_change_at(std::int64_t at_us, const std::string& path,
+                            const std::string& source) {
+  schedule({at_us, EventKind::file_change, 0, 0, 0, 0, path, source});
+}
+
+bool host_follow_folders(const std::vector<std::string>&, std::string&) {
+  machine.following = true;
+  return true;
 }
 
 void host_pump_input(std::int64_t max_wait_us) {

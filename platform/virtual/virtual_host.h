@@ -31,6 +31,11 @@ void virtual_mouse_motion_at(std::int64_t at_us, int dx, int dy);
 void virtual_mouse_press_at(std::int64_t at_us, int button);
 // From this virtual time on, stop_requested() returns status (status 0 as
 // stop_status_zero). The earliest stop set wins.
+// At a virtual time the file at path changes, as the show's folders being
+// followed (follow_folders) would tell: with a source, its bytes first
+// replace the file's, as an editor saving it would.
+void virtual_file_change_at(std::int64_t at_us, const std::string& path,
+                            const std::string& source = "");
 void virtual_stop_at(std::int64_t at_us, int status);
 void virtual_set_mouse(bool installed);
 

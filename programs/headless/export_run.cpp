@@ -12,6 +12,7 @@
 #include "export/vga_font.h"
 #include "programs/headless/show_walk.h"
 #include "programs/headless/snapshot_files.h"
+#include "show/collect.h"
 
 namespace korvel {
 
@@ -47,15 +48,30 @@ bool write_png_file(const std::string& path, const VirtualSnapshot& snapshot, in
   return write_snapshot_file(path, bytes, error);
 }
 
+// The slide files the patterns name, which no export may replace.
+std::vector<std::string> show_files(const HeadlessOptions& options) {
+  std::vector<std::string> files;
+  for (const std::string& pattern : options.show.patterns) {
+    std::vector<std::string> backgrounds;
+    collect_every_match(pattern, backgrounds);
+    for (const std::string& background : backgrounds) {
+      files.push_back(background);
+      files.push_back(text_path_for(background));
+    }
+  }
+  return files;
+}
+
 bool write_html_file(const std::string& path, const std::string& title,
-                     const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
+                     const std::vector<VirtualSnapshot>& snapshots, std::string& error,
+                     const std::vector<std::string>& inputs = {}) {
   std::string font;
   if (!read_font_file(default_vga_font, font, error)) return false;
   std::vector<NamedScreen> screens;
   for (const VirtualSnapshot& snapshot : snapshots) {
     screens.push_back({snapshot.name, snapshot.screen});
   }
-  return write_snapshot_file(path, html_page(title, screens, font), error);
+  return write_snapshot_file(path, html_page(title, screens, font), error, inputs);
 }
 
 bool write_png_folder(const HeadlessOptions& options, const std::vector<VirtualSnapshot>& snapshots,
@@ -78,7 +94,7 @@ bool make_output_folder(const std::string& output, std::string& error) {
 bool write_html_export(const HeadlessOptions& options,
                        const std::vector<VirtualSnapshot>& snapshots, std::string& error) {
   return make_output_folder(options.output, error) &&
-         write_html_file(options.output, "KORVEL", snapshots, error);
+         write_html_file(options.output, "KORVEL", snapshots, error, show_files(options));
 }
 
 bool write_cast_file(const HeadlessOptions& options, const std::vector<VirtualSnapshot>&,
@@ -90,7 +106,7 @@ bool write_cast_file(const HeadlessOptions& options, const std::vector<VirtualSn
                                             ? walk_recorded_events()
                                             : walk_events_standing(options.stand_ms * 1000);
   return make_output_folder(options.output, error) &&
-         write_snapshot_file(options.output, cast_text(header, events), error);
+         write_snapshot_file(options.output, cast_text(header, events), error, show_files(options));
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ const std::vector<OptionRow<HeadlessOptions>>& headless_option_rows() {
   static const std::vector<OptionRow<Options>> rows = {
       seed_row<Options>(),
       no_mouse_row<Options>(),
+      hold_row<Options>(),
+      first_row<Options>(),
+      watch_row<Options>(),
       {{"printer", "FILE", "append what F8 prints to FILE (default: nowhere)"},
        [](Options& o, const std::string& v) {
          o.has_printer = true;

@@ -192,6 +192,21 @@ bool read_snap(Reader& r, std::string_view rest) {
   return no_more_words(r, rest, "snap");
 }
 
+bool read_change(Reader& r, std::string_view rest) {
+  ScriptEvent event;
+  event.action = ScriptAction::file_change;
+  event.name = std::string(next_word(rest));
+  if (event.name.empty()) return r.fail("'change' needs a file");
+  const std::string_view from = next_word(rest);
+  if (!from.empty()) {
+    if (!same_word(from, "from")) return r.fail("'change FILE' takes only 'from SOURCE' after it");
+    event.source = std::string(next_word(rest));
+    if (event.source.empty()) return r.fail("'change FILE from' needs a source file");
+  }
+  r.add(event);
+  return no_more_words(r, rest, "change");
+}
+
 bool read_wait(Reader& r, std::string_view rest) {
   std::int64_t ms = 0;
   if (!read_time(r, next_word(rest), "wait", ms)) return false;
@@ -213,6 +228,7 @@ bool read_command(Reader& r, std::string_view word, std::string_view rest) {
   if (same_word(word, "click")) return read_click(r, rest);
   if (same_word(word, "move")) return read_move(r, rest);
   if (same_word(word, "snap")) return read_snap(r, rest);
+  if (same_word(word, "change")) return read_change(r, rest);
   if (same_word(word, "wait")) return read_wait(r, rest);
   if (same_word(word, "end")) return read_end(r, rest);
   return r.fail("unknown command '" + std::string(word) + "'");
@@ -279,6 +295,9 @@ void schedule_script(const Script& script) {
         break;
       case ScriptAction::snapshot:
         virtual_snapshot_at(at_us, event.name);
+        break;
+      case ScriptAction::file_change:
+        virtual_file_change_at(at_us, event.name, event.source);
         break;
     }
   }

@@ -11,6 +11,8 @@
 //   move 0 -8                 mouse motion in mickeys (the wheel is vertical)
 //   snap after-help           a snapshot of the screen, by name (letters,
 //                             digits, - _ and ., not starting with ., <= 64)
+//   change deck/A.DET         the file changed, as --watch would be told
+//   change deck/A.DET from new.DET   new.DET's bytes replace it first
 //   end                       the run ends here with exit status 0
 //
 // Times only go forward; at may prefix any other command on its line.
@@ -25,7 +27,7 @@
 
 namespace korvel {
 
-enum class ScriptAction { key, motion, press, snapshot };
+enum class ScriptAction { key, motion, press, snapshot, file_change };
 
 struct ScriptEvent {
   std::int64_t at_ms = 0;
@@ -33,8 +35,9 @@ struct ScriptEvent {
   KeyCode key = 0;
   int dx = 0;
   int dy = 0;
-  int button = 0;    // 0 left, 1 right, 2 middle
-  std::string name;  // snapshot name
+  int button = 0;      // 0 left, 1 right, 2 middle
+  std::string name;    // snapshot name; file_change: the file
+  std::string source;  // file_change: the file whose bytes it takes ("": none)
   bool operator==(const ScriptEvent&) const = default;
 };
 

@@ -17,9 +17,10 @@ namespace {
 // never followed, and an old name is only replaced when it is a plain file.
 // A file is written whole beside its name and renamed into place, so a full
 // disk leaves no part of one.
-bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error) {
+bool write_file(const std::string& path, const void* data, std::size_t size, std::string& error,
+                const std::vector<std::string>& inputs = {}) {
   std::string why;
-  if (replace_file(path, std::string_view(static_cast<const char*>(data), size), {}, why))
+  if (replace_file(path, std::string_view(static_cast<const char*>(data), size), inputs, why))
     return true;
   error = path + ": " + why;
   return false;
@@ -27,8 +28,9 @@ bool write_file(const std::string& path, const void* data, std::size_t size, std
 
 }  // namespace
 
-bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error) {
-  return write_file(path, bytes.data(), bytes.size(), error);
+bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error,
+                         const std::vector<std::string>& inputs) {
+  return write_file(path, bytes.data(), bytes.size(), error, inputs);
 }
 
 std::string screen_text(const Screen& screen) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/virtual/virtual_host.h"
 #include "programs/headless/snapshots.h"
@@ -29,8 +30,10 @@ const char* blink_mode_line(int blink_mode);
 // message on failure.
 bool make_snapshot_folder(const std::string& directory, std::string& error);
 
-// Writes one whole file, replacing what it held. False with a message.
-bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error);
+// Writes one whole file, replacing what it held but never one of `inputs`
+// (the show's slide files). False with a message.
+bool write_snapshot_file(const std::string& path, const std::string& bytes, std::string& error,
+                         const std::vector<std::string>& inputs = {});
 
 // Writes DIR/NAME.cells with DIR/NAME.mode, and DIR/NAME.txt, as the kinds
 // ask. False with a message on failure.

@@ -5,7 +5,8 @@
 
 #include "art/ans.h"
 
-namespace korvel::art {
+namespace korvel::test {
+using namespace korvel::art;
 namespace {
 
 ArtImage read(const std::string& bytes, bool ice = false) {
@@ -164,4 +165,4 @@ TEST(AnsReader, StopsGrowingAtTheTallestCanvas) {
 }
 
 }  // namespace
-}  // namespace korvel::art
+}  // namespace korvel::test

@@ -12,11 +12,11 @@
 
 #include "art/sauce.h"
 #include "art/writers.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
 extern char** environ;
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 std::uint32_t pixel(const Picture& picture, int x, int y) {
@@ -145,4 +145,4 @@ int differing_cells(const korvel::art::Canvas& canvas, bool ice, const Picture& 
   return differing;
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

@@ -10,7 +10,7 @@
 
 #include "art/canvas.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 // Where the Debian package puts ansilove and its example art.
 inline constexpr const char* ansilove_examples = "/usr/share/doc/ansilove/examples";
@@ -39,4 +39,4 @@ bool build_atlas(const std::string& folder, Atlas& atlas, std::string& error);
 int differing_cells(const korvel::art::Canvas& canvas, bool ice, const Picture& picture,
                     const Atlas& atlas, std::string& report);
 
-}  // namespace korvel_test
+}  // namespace korvel::test

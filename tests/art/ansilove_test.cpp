@@ -9,10 +9,10 @@
 #include "art/import.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/headless_run.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel_test {
+namespace korvel::test {
 namespace {
 
 namespace art = korvel::art;
@@ -185,4 +185,4 @@ TEST_F(AnsiloveTest, ArtworxFilesDrawAsWeReadThem) {
 }
 
 }  // namespace
-}  // namespace korvel_test
+}  // namespace korvel::test

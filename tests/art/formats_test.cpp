@@ -6,7 +6,8 @@
 #include "art/writers.h"
 #include "art/xbin.h"
 
-namespace korvel::art {
+namespace korvel::test {
+using namespace korvel::art;
 namespace {
 
 Canvas every_value() {
@@ -274,4 +275,4 @@ TEST(Screen, TakesTwentyFiveRowsFromTheFirstAndCutsAt80Columns) {
 }
 
 }  // namespace
-}  // namespace korvel::art
+}  // namespace korvel::test

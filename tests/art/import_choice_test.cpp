@@ -7,7 +7,8 @@
 
 #include "art/import.h"
 
-namespace korvel::art {
+namespace korvel::test {
+using namespace korvel::art;
 namespace {
 
 bool warned(const ArtImage& image, const std::string& part) {
@@ -80,4 +81,4 @@ TEST(ImportChoice, TwentyFiveFullLinesAreFortyNineRows) {
 }
 
 }  // namespace
-}  // namespace korvel::art
+}  // namespace korvel::test

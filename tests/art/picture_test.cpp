@@ -7,7 +7,8 @@
 #include "export/vga_font.h"
 #include "screen/palette.h"
 
-namespace korvel::art {
+namespace korvel::test {
+using namespace korvel::art;
 namespace {
 
 Picture filled(int width, int height, Rgb colour) {
@@ -140,4 +141,4 @@ TEST(PictureFitNames, RoundTrip) {
 }
 
 }  // namespace
-}  // namespace korvel::art
+}  // namespace korvel::test

@@ -7,7 +7,7 @@
 
 #include "text/base64.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using namespace std::string_literals;
@@ -48,7 +48,7 @@ TEST(ScreenStream, DeltasCarryOnlyWhatChangedAndRebuildTheScreen) {
   EXPECT_EQ(delta.rfind("D1 00000001 1 ", 0), 0u);
   std::string packed;
   ASSERT_TRUE(base64_decode(delta.substr(14), packed));
-  EXPECT_LT(delta.size(), 120u);
+  EXPECT_LT(delta.size(), 100u);
   ASSERT_TRUE(apply_stream_message(delta, seen));
   EXPECT_EQ(seen, second);
   // An unchanged screen is a delta of no runs, which changes nothing.
@@ -85,17 +85,17 @@ TEST(ScreenStream, DamagedOrForeignMessagesChangeNothing) {
       "K1 00000007 3 " + body + "AAAA",
       "K1 00000007 3 " + not_deflate,
       "K1 00000007 3 !" + body.substr(1),
-      // Runs that reach past the last cell, stop short, or count nothing.
-      "D1 00000007 3 " + packed_body(std::string(12, '\0') + "\x07\xCF\x00\x02"
-                                                             "abcd"s),
-      "D1 00000007 3 " + packed_body(std::string(12, '\0') + "\x00\x00\x00\x02"
-                                                             "abc"s),
-      "D1 00000007 3 " + packed_body(std::string(12, '\0') + "\x00\x05\x00\x00"s),
+      // Fewer cells than the map names, more, a map cut short.
+      "D1 00000007 3 " +
+          packed_body(std::string(12, '\0') + "\xC0" + std::string(249, '\0') + "abc"),
+      "D1 00000007 3 " +
+          packed_body(std::string(12, '\0') + "\xC0" + std::string(249, '\0') + "abcde"),
+      "D1 00000007 3 " + packed_body(std::string(12, '\0') + std::string(100, '\0')),
       // A name longer than the body.
       "D1 00000007 3 " + packed_body(std::string(11, '\0') + "\x10short"s),
       // A keyframe must hold every cell.
-      "K1 00000007 3 " + packed_body(std::string(12, '\0') + "\x00\x00\x00\x02"
-                                                             "abcd"s),
+      "K1 00000007 3 " +
+          packed_body(std::string(12, '\0') + "\xC0" + std::string(249, '\0') + "abcd"),
   };
   for (const std::string& message : cases) {
     StreamScreen seen = patterned(9);
@@ -110,4 +110,4 @@ TEST(ScreenStream, DamagedOrForeignMessagesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -76,7 +76,8 @@ redis_start() {
       >"$dir/redis.log" 2>&1 &
     REDIS_PID=$!
     for _ in $(seq 40); do
-      if redis-cli -p "$port" ping 2>/dev/null | grep -q PONG; then
+      # Ours, not another one that already held the port (ours then ends).
+      if redis-cli -p "$port" info server 2>/dev/null | tr -d "\r" | grep -qx "process_id:$REDIS_PID"; then
         REDIS_PORT=$port
         return 0
       fi

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 StreamScreen slide(int number, std::uint8_t fill) {
@@ -95,10 +95,26 @@ TEST(StreamPlan, AfterALostMessageItWaitsThenResumesWithAKeyframe) {
   Sent early = look(plan, s, 300'000);
   EXPECT_FALSE(early.sent);
   EXPECT_EQ(early.wake, 200'000 + broadcast_retry_us);
-  Sent again = look(plan, s, 200'000 + broadcast_retry_us);
+  // Lost again: twice the wait, then four times, never more than the longest.
+  std::int64_t t = 200'000 + broadcast_retry_us;
+  std::int64_t wait = broadcast_retry_us;
+  for (int lost_again = 0; lost_again < 5; ++lost_again) {
+    Sent retry = look(plan, s, t, false);
+    ASSERT_TRUE(retry.sent);
+    EXPECT_EQ(retry.kind, StreamKind::key);
+    wait = std::min(2 * wait, broadcast_retry_longest_us);
+    EXPECT_FALSE(look(plan, s, t + wait - 1).sent);
+    t += wait;
+  }
+  Sent again = look(plan, s, t);
   EXPECT_TRUE(again.sent);
   EXPECT_EQ(again.kind, StreamKind::key);
   EXPECT_EQ(plan.seq, 2u);
+  // Delivered: the next loss waits the first wait again.
+  s.screen.cells[1] ^= 1;
+  const std::int64_t later = t + broadcast_key_every_us / 2;
+  ASSERT_TRUE(look(plan, s, later, false).sent);
+  EXPECT_EQ(look(plan, s, later + broadcast_retry_us - 1).wake, later + broadcast_retry_us);
 }
 
 TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
@@ -117,5 +133,56 @@ TEST(StreamPlan, ADeltaNoSmallerThanTheScreenGoesAsAKeyframe) {
   EXPECT_EQ(changed.kind, StreamKind::key);
 }
 
+TEST(StreamPlan, ASlideChangeStaysWithinItsBudgetAndEndsWithAKeyframe) {
+  StreamPlan plan;
+  plan.rate = 60;
+  StreamScreen s = slide(1, 0x41);
+  ASSERT_TRUE(look(plan, s, 0).sent);
+  // A transition to slide 2 that changes a third of the screen each frame,
+  // to cells of a few kinds: far more than the budget if all went.
+  s.mark = slide(2, 0).mark;
+  s.mark.page_lines = 0;  // the text has not drawn yet
+  std::uint32_t x = 7;
+  std::size_t bytes = 0;
+  int deltas = 0, held = 0;
+  std::int64_t t = 100'000;
+  for (int frame = 0; frame < 30; ++frame, t += 20'000) {
+    for (int i = 0; i < screen_bytes / 3; ++i) {
+      x = x * 1103515245u + 12345u;
+      s.screen.cells[(frame * 97 + i * 3) % screen_bytes] = static_cast<std::uint8_t>(x >> 16 & 3);
+    }
+    PlannedMessage message;
+    std::int64_t wake = 0;
+    if (!plan_message(plan, s, t, message, &wake)) {
+      if (t >= plan.last_send_us + 1'000'000 / 60) ++held;
+      continue;
+    }
+    EXPECT_EQ(message.kind, StreamKind::delta) << "frame " << frame;
+    bytes += message.text.size();
+    ++deltas;
+    message_done(plan, message, s, true, t);
+  }
+  EXPECT_GT(deltas, 0);
+  EXPECT_GT(held, 0) << "every frame went";
+  // The page stands: a keyframe, and the change within its budget.
+  s.mark.page_lines = 10;
+  PlannedMessage last;
+  std::int64_t wake = 0;
+  ASSERT_TRUE(plan_message(plan, s, t + 100'000, last, &wake));
+  EXPECT_EQ(last.kind, StreamKind::key);
+  EXPECT_LE(bytes + last.text.size(), broadcast_change_budget);
+  message_done(plan, last, s, true, t + 100'000);
+  // A slide without text gets its keyframe after a while all the same.
+  StreamScreen bare = s;
+  bare.mark = slide(3, 0).mark;
+  bare.mark.page_lines = 0;
+  const std::int64_t start = t + 200'000;
+  Sent first = look(plan, bare, start);
+  EXPECT_TRUE(first.sent && first.kind == StreamKind::delta);
+  EXPECT_FALSE(look(plan, bare, start + 500'000).sent);
+  Sent late = look(plan, bare, start + broadcast_change_longest_us);
+  EXPECT_TRUE(late.sent && late.kind == StreamKind::key);
+}
+
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -4,7 +4,8 @@
 //     deltas), waits until the page has drawn it and saves a 640 x 400
 //     screenshot of the screen as OUTDIR/NN.png, NN from 01
 //   node broadcast_viewer.mjs late PAGE_URL OUT.png SEQ
-//     a new viewer's screen once it has message SEQ, as a 640 x 400 screenshot
+//     a new viewer's screen once it has message SEQ, as a 640 x 400 screenshot;
+//     prints how the page subscribed (websocket or eventsource)
 //   node broadcast_viewer.mjs look PAGE_URL OUT.png SECONDS
 //     a screenshot of the whole page once it shows a screen, and what it says
 import { readFileSync } from 'node:fs';
@@ -52,6 +53,7 @@ try {
       { timeout: 10000 }, Number(seq));
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: out, clip: { x: 0, y: 0, width: 640, height: 400 } });
+    console.log(await page.evaluate(() => window.korvelViewer.transport));
   } else if (mode === 'look') {
     const [out, seconds] = rest;
     const page = await open(800, 480);

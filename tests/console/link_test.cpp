@@ -18,12 +18,10 @@
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/watched_files.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
 
 int connect_to(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -163,6 +161,49 @@ TEST_F(ConsoleLink, TheConsoleKeysReachTheKeyboardAndNothingElseDoes) {
   close(fd);
 }
 
+// goto N asks for slide N of those the show has; the show takes it as the
+// key keys::go_to and the slide from take_requested_slide.
+TEST_F(ConsoleLink, GotoAsksForASlideTheShowHas) {
+  struct Case {
+    const char* line;
+    int asked;  // from 0; -1: nothing asked
+  };
+  const Case cases[] = {{"goto 2\n", 1},  {"goto 3\n", 2},   {"goto 1\n", 0}, {"goto 4\n", -1},
+                        {"goto 0\n", -1}, {"goto -1\n", -1}, {"goto\n", -1},  {"goto 2 3\n", -1}};
+  for (const Case& c : cases) {
+    reset_pc_state();
+    note_slide(0, 3, "deck/A.DEB");
+    const int fd = join();
+    read_now(fd);
+    ASSERT_EQ(write(fd, c.line, std::strlen(c.line)), static_cast<ssize_t>(std::strlen(c.line)));
+    EXPECT_EQ(serve(), c.asked >= 0) << c.line;
+    const KeyboardState& k = pc_state().keyboard;
+    EXPECT_EQ(k.count, c.asked >= 0 ? 2 : 0) << c.line;
+    if (k.count == 2) {
+      EXPECT_EQ(k.bytes[(k.head + 1) % keyboard_queue_size], 0xF0) << c.line;
+    }
+    EXPECT_EQ(take_requested_slide(), c.asked) << c.line;
+    EXPECT_EQ(take_requested_slide(), -1) << c.line;
+    close(fd);
+    serve();  // the console leaves
+  }
+}
+
+// A console that joins hears every slide of the show, for its list.
+TEST_F(ConsoleLink, AConsoleThatJoinsHearsTheSlideList) {
+  const std::string slides[] = {"/abs/A.DEB", "/abs/with blank.DEB", "/abs/C.DEB"};
+  note_slide_list(slides, 3);
+  const int fd = join();
+  const std::string text = read_now(fd);
+  EXPECT_NE(text.find("\nentry 1 /abs/A.DEB\nentry 2 /abs/with\\x20blank.DEB\n"
+                      "entry 3 /abs/C.DEB\nslide 1 3 "),
+            std::string::npos)
+      << text;
+  console_link_update(pc_state().position);
+  EXPECT_EQ(read_now(fd), "");
+  close(fd);
+}
+
 TEST_F(ConsoleLink, ASecondConsoleIsRefusedAndTheFirstKeepsItsPlace) {
   const int first = join();
   read_now(first);
@@ -289,12 +330,12 @@ TEST(ConsoleLinkOpen, AStaleSocketIsReplacedALiveOneOrAFileIsNot) {
   EXPECT_FALSE(console_link_open(dir / "stale", &second_error));  // the live one
   EXPECT_NE(second_error.find("in use"), std::string::npos) << second_error;
   reset_console_link();
-  korvel_test::write_file(dir / "file", "keep me");
+  korvel::test::write_file(dir / "file", "keep me");
   EXPECT_FALSE(console_link_open(dir / "file", &error));
-  EXPECT_EQ(korvel_test::read_file(dir / "file"), "keep me");
+  EXPECT_EQ(korvel::test::read_file(dir / "file"), "keep me");
   EXPECT_FALSE(console_link_open(dir / "no-folder/talk", &error));
   EXPECT_NE(error.find("no-folder"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -7,13 +7,10 @@
 
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 constexpr char32_t bad = 0xFFFD;
 
@@ -101,4 +98,4 @@ TEST(Notes, OnlyRegularFilesAreReadAndOnlyUpToTheLimit) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -6,7 +6,7 @@
 
 #include "console/console_protocol.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(ConsoleProtocol, FieldsKeepEveryByteOfAPathInOneWord) {
@@ -53,6 +53,12 @@ TEST(ConsoleProtocol, TheShowsLinesReadBack) {
   EXPECT_EQ(parse_show_message("next /a/C.DEB").path, "/a/C.DEB");
   EXPECT_EQ(slide_line(1, 60, "a b"), "slide 1 60 a\\x20b\n");
   EXPECT_EQ(page_line(0, 10, 31), "page 0 10 31\n");
+  m = parse_show_message("entry 60 /talk/my\\x20deck/Z.DEB");
+  EXPECT_EQ(m.kind, ShowMessageKind::entry);
+  EXPECT_EQ(m.index, 60);
+  EXPECT_EQ(m.path, "/talk/my deck/Z.DEB");
+  EXPECT_EQ(entry_line(3, "a b"), "entry 3 a\\x20b\n");
+  EXPECT_EQ(goto_line(5), "goto 5\n");
 }
 
 TEST(ConsoleProtocol, MalformedLinesAreUnknown) {
@@ -75,6 +81,10 @@ TEST(ConsoleProtocol, MalformedLinesAreUnknown) {
       "page 1 5 99999999999",
       "slide 1  3 a",
       "hello 1 1\r",
+      "entry 0 a",
+      "entry 61 a",
+      "entry 1",
+      "entry 1 a b",
   };
   for (const std::string& line : lines) {
     EXPECT_EQ(parse_show_message(line).kind, ShowMessageKind::unknown) << line;
@@ -200,4 +210,4 @@ TEST(ConsoleProtocol, SocketNames) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -12,15 +12,12 @@
 #include "art/sauce.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
 
 namespace art = korvel::art;
-using korvel_test::read_file;
-using korvel_test::run_deck;
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 // A slide's background with every cell's character and attribute from `cell`.
 template <typename Cell>
@@ -71,7 +68,7 @@ struct RunCase {
   const char* err;  // part of standard error
 };
 
-korvel_test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
+korvel::test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
   std::vector<std::string> args = c.args;
   for (std::string& arg : args) {
     if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
@@ -81,7 +78,7 @@ korvel_test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
 
 void expect_run(const TempDir& dir, const RunCase& c) {
   SCOPED_TRACE(c.name);
-  korvel_test::HeadlessRun result = run(dir, c);
+  korvel::test::HeadlessRun result = run(dir, c);
   EXPECT_EQ(result.status, c.status) << result.out << result.err;
   EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
   EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
@@ -311,6 +308,11 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   write_file(dir / "KEPT.DET", "5,40,3,5,31,0,0\r\ntext\r\n");
   const RunCase cases[] = {
       {"BinaryText", {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"}, 0, "(80 x 25, iCE colours)", ""},
+      {"a BinaryText's width, as ansilove reads it",
+       {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"},
+       0,
+       "ansilove reads it with -S (ansilove -S ",
+       ""},
       {"XBin", {"export", "DIR/SLIDE.DEB", "DIR/slide.XB"}, 0, "wrote", ""},
       {"ANSI, with the stand-ins told",
        {"export", "DIR/SLIDE.DEB", "DIR/slide.ans"},
@@ -496,3 +498,4 @@ TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {
 }
 
 }  // namespace
+}  // namespace korvel::test

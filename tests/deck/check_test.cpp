@@ -7,13 +7,11 @@
 #include "deck/slide_check.h"
 #include "slides/background.h"
 #include "slides/slide_text.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel::deck {
+namespace korvel::test {
+using namespace korvel::deck;
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 std::string background(std::size_t cells = screen_bytes, const std::string& trailer = "") {
   return std::string(std::begin(bsave_header), std::end(bsave_header)) +
@@ -248,4 +246,4 @@ TEST(CheckText, SaysWhereTheShowStopsReading) {
 }
 
 }  // namespace
-}  // namespace korvel::deck
+}  // namespace korvel::test

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "slides/background.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 std::string background() {
   return std::string(std::begin(korvel::bsave_header), std::end(korvel::bsave_header)) +
@@ -50,7 +48,7 @@ TEST(DeckCommand, ExitStatusSaysWhetherTheShowWouldEnd) {
     for (std::string& arg : args) {
       if (arg.starts_with("DIR")) arg = dir.path + arg.substr(3);
     }
-    korvel_test::HeadlessRun run = korvel_test::run_deck(dir, args);
+    korvel::test::HeadlessRun run = korvel::test::run_deck(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -67,7 +65,7 @@ TEST(DeckCommand, NamesTheSlidesPastTheSixtieth) {
     write_file(dir / (std::string(name) + ".DEB"), background());
     write_file(dir / (std::string(name) + ".DET"), "2,40,3,5,31,0,0\r\na\r\nb\r\nc\r\n");
   }
-  korvel_test::HeadlessRun run = korvel_test::run_deck(dir, {"check", dir / "*.DEB"});
+  korvel::test::HeadlessRun run = korvel::test::run_deck(dir, {"check", dir / "*.DEB"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("S61.DEB: warning: the show takes 60 slides at most and these patterns "
                          "match 63: this one, slide 61, and the 2 after it are never shown"),
@@ -80,3 +78,4 @@ TEST(DeckCommand, NamesTheSlidesPastTheSixtieth) {
 }
 
 }  // namespace
+}  // namespace korvel::test

@@ -13,14 +13,10 @@
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
-
-using korvel_test::read_file;
-using korvel_test::run_deck;
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 // A PNG of width x height pixels of `channels` (1 grey, 3 RGB, 4 RGBA), each
 // pixel's bytes from `pixel`.
@@ -184,7 +180,7 @@ TEST(DeckImportPicture, EachPictureHasADefinedOutcome) {
     std::vector<std::string> args = {"import", dir / c.file, "-o", dir / "OUT.DEB"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::remove((dir / "OUT.DEB").c_str());
-    korvel_test::HeadlessRun run = run_deck(dir, args);
+    korvel::test::HeadlessRun run = run_deck(dir, args);
     std::string err = run.err, want_err = c.err;
     for (std::size_t at; (at = want_err.find("DIR/")) != std::string::npos;)
       want_err.replace(at, 4, dir / "");
@@ -233,7 +229,7 @@ TEST(DeckImportPicture, IceWritesFieldSixOfTheText) {
   write_file(dir / "p.png",
              png_bytes(8, 8, 3, [](int x, int, int) { return static_cast<std::uint8_t>(x * 30); }));
   write_file(dir / "P.DET", "1,1,1,10,7,0,0\r\nhello\r\n\x1A");
-  korvel_test::HeadlessRun run = run_deck(
+  korvel::test::HeadlessRun run = run_deck(
       dir, {"import", dir / "p.png", "--ice", "--det", dir / "P.DET", "-o", dir / "P.DEB"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("field 6 (bright background) set to 1"), std::string::npos) << run.out;
@@ -248,3 +244,4 @@ TEST(DeckImportPicture, IceWritesFieldSixOfTheText) {
 }
 
 }  // namespace
+}  // namespace korvel::test

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
-
-using korvel_test::read_file;
-using korvel_test::run_deck;
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 // The cell at (column, row), from 1, of a background file's bytes.
 std::pair<int, int> cell_of(const std::string& deb, int column, int row) {
@@ -35,7 +31,7 @@ std::string tall_ans(int rows) {
 TEST(DeckImportSplit, EveryTwentyFiveRowsABackgroundTheLastPaddedInTheArtsBlank) {
   TempDir dir;
   write_file(dir / "tall.ans", tall_ans(59));
-  korvel_test::HeadlessRun run =
+  korvel::test::HeadlessRun run =
       run_deck(dir, {"import", dir / "tall.ans", "--split", "-o", dir / "TALL.DEB"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("it is 59 rows tall: 3 backgrounds of 25 rows, the last padded with 16 "
@@ -110,7 +106,7 @@ TEST(DeckImportSplit, NamesAndRefusals) {
     std::vector<std::string> args = c.args;
     for (std::string& arg : args)
       if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
-    korvel_test::HeadlessRun run = run_deck(dir, args);
+    korvel::test::HeadlessRun run = run_deck(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -176,7 +172,7 @@ TEST(DeckImportChoice, TellsWhatTheArtIsAndWhatItDoes) {
     std::vector<std::string> args = c.args;
     for (std::string& arg : args)
       if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
-    korvel_test::HeadlessRun run = run_deck(dir, args);
+    korvel::test::HeadlessRun run = run_deck(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -186,3 +182,4 @@ TEST(DeckImportChoice, TellsWhatTheArtIsAndWhatItDoes) {
 }
 
 }  // namespace
+}  // namespace korvel::test

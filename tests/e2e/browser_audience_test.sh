@@ -45,8 +45,9 @@ for ((try = 0; try < 20; try++)); do
   port_taken "$PORT" || break
 done
 # A process group of its own, so that the server and every viewer's tail end
-# with the test.
-setsid websocketd --address 127.0.0.1 --port "$PORT" --staticdir "$WEB" \
+# with the test. One viewer at a time, as the README's --maxforks sets a
+# limit, so that the limit is seen to hold.
+setsid websocketd --address 127.0.0.1 --port "$PORT" --maxforks 1 --staticdir "$WEB" \
   --header-ws "Sec-WebSocket-Protocol: v2.asciicast" \
   tail -c +1 -F "$CAST" >"$E2E_DIR/websocketd.log" 2>&1 &
 WSD=$!
@@ -61,6 +62,24 @@ node "$BROWSER_CHECKS/follow_live_show.mjs" "http://127.0.0.1:$PORT/" "$E2E_DIR/
   fail "the browser did not follow the show (websocketd: $(tail -n 5 "$E2E_DIR/websocketd.log"))"
 wait_slide B
 pass "a late viewer sees the slide of now, and the presenter's next slide within a second"
+
+# --maxforks: while one viewer is connected, the next is refused.
+upgrade() {
+  curl -s -o /dev/null -w '%{http_code}' -m "$1" -H 'Connection: Upgrade' -H 'Upgrade: websocket' \
+    -H 'Sec-WebSocket-Version: 13' -H 'Sec-WebSocket-Key: a29ydmVsIGF1ZGllbmNlIQ==' \
+    -H 'Sec-WebSocket-Protocol: v2.asciicast' "http://127.0.0.1:$PORT/"
+}
+no_tail() { ! pgrep -g "$WSD" -x tail >/dev/null; }
+if command -v curl >/dev/null; then
+  # The browser's viewer has gone (its tail with it) before the first comes.
+  wait_until 5 "the browser viewer's tail to end" no_tail
+  upgrade 3 >/dev/null &
+  first=$!
+  wait_until 5 "the first viewer's tail" pgrep -g "$WSD" -x tail
+  [[ $(upgrade 1) == 429 ]] || fail "a second viewer was let in past --maxforks 1"
+  wait "$first"
+  pass "past --maxforks the next viewer is refused"
+fi
 
 send Escape
 expect_exit 0

@@ -4,7 +4,7 @@
 
 #include "tests/export/tools/cast_reader.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(JsonString, KeepsUtf8AndEscapesTheRest) {
@@ -82,4 +82,4 @@ TEST(CastReader, RefusesWhatIsNotAValidCast) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

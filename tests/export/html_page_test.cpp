@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -47,4 +47,4 @@ TEST(HtmlPage, EveryCellIsOneBoxWithItsGlyphAsText) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

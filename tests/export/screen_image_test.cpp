@@ -7,7 +7,7 @@
 #include "screen/palette.h"  // the Rgb type; the colours are the tests' own
 #include "tests/kit/vga_palette.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 const GlyphSet& vga_glyphs() {
@@ -169,4 +169,4 @@ TEST(PngFile, PalettesAndFullColourBothComeBackExactly) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

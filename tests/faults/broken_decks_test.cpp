@@ -12,7 +12,7 @@
 
 #include "tests/faults/fault_fixture.h"
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 constexpr const char* good_text = "3,40,10,21,31,0,0\r\nfirst line\r\nsecond line\r\n";
@@ -130,7 +130,7 @@ TEST_F(BrokenDeck, FifosAndDevicesAreNeverCollectedAndNeverBlock) {
 // be read is collected and ends the show when it is reached. Permission bits
 // do not stop root, so under root the show runs as the user nobody.
 TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
-  const std::string missing = korvel_test::unprivileged_run_missing();
+  const std::string missing = korvel::test::unprivileged_run_missing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   mkdir((dir / "closed").c_str(), 0755);
   write_slide(dir, "closed/A", 'A');
@@ -141,13 +141,13 @@ TEST_F(BrokenDeck, UnreadableFoldersMatchNothingAndUnreadableFilesEndTheShow) {
   for (mode_t mode : closed_modes) {
     ASSERT_EQ(chmod((dir / "closed").c_str(), mode), 0);
     HeadlessRun run =
-        korvel_test::run_headless_unprivileged(dir, {"--limit", "3000", dir / "closed/*"}, 10);
+        korvel::test::run_headless_unprivileged(dir, {"--limit", "3000", dir / "closed/*"}, 10);
     EXPECT_EQ(run.status, 4) << "mode " << mode << ": " << run.err;
     EXPECT_NE(run.out.find("Error: No file(s) found"), std::string::npos) << "mode " << mode;
   }
   ASSERT_EQ(chmod((dir / "open/B.DEB").c_str(), 0), 0);
   write_file(dir / "run.script", "at 1500 snap first\nat 2000 key F6\nat 9000 snap never\n");
-  HeadlessRun run = korvel_test::run_headless_unprivileged(
+  HeadlessRun run = korvel::test::run_headless_unprivileged(
       dir, {"--script", dir / "run.script", "--limit", "10000", "--snapshots", dir / "snaps",
             dir / "open/*"});
   expect_quiet_end(run, "unreadable background", dir / "open/B.DEB", "Permission denied");
@@ -181,4 +181,4 @@ TEST_F(BrokenDeck, AnInterpreterThatCannotStartLeavesItsMessageThenTheSlide) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

@@ -17,9 +17,15 @@ start_show() {
   wait_until 5 "the console socket" test -S "$SOCKET"
 }
 
+# AddressSanitizer keeps freed memory in quarantine, which would hide the
+# program's own: a sanitized build is held to the keys only.
+sanitized=0
+ldd "$KORVEL" 2>/dev/null | grep -q libasan && sanitized=1
+
 # expect_memory_kept BEFORE WHAT: the show's memory no more than 1 MB above.
 expect_memory_kept() {
   local after
+  ((sanitized)) && return 0
   after=$(rss_kb)
   ((after <= $1 + 1024)) || fail "$2: the show's memory went from $1 kB to $after kB"
 }
@@ -45,13 +51,18 @@ pass "four writers without a line end: the memory kept, the keys answered"
 
 start_show
 before=$(rss_kb)
-python3 "$FLOOD" "$SOCKET" lines 17 >"$E2E_DIR/flood.out" &
+python3 "$FLOOD" "$SOCKET" lines 17 >"$E2E_DIR/flood.out"
+grep -q "sent 17" "$E2E_DIR/flood.out" || fail "the show did not take 17 MB of lines: $(cat "$E2E_DIR/flood.out")"
+expect_memory_kept "$before" "17 MB of valid lines"
+# Then lines as fast as the show takes them, and Esc among them.
+python3 "$FLOOD" "$SOCKET" lines 0 20 >/dev/null &
 flood=$!
-sleep 0.5
-expect_escape_ends "during 17 MB of valid lines"
+sleep 1
+expect_memory_kept "$before" "a stream of valid lines"
+expect_escape_ends "during a stream of valid lines"
 kill "$flood" 2>/dev/null
 wait "$flood" 2>/dev/null
-pass "17 MB of valid lines: Esc ends the show during them"
+pass "17 MB of valid lines taken, the memory kept, and Esc ends the show during a stream of them"
 
 start_show
 python3 "$FLOOD" "$SOCKET" keys 30 >/dev/null &

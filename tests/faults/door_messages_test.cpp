@@ -24,7 +24,7 @@
 #define KORVEL_DECK_BINARY ""
 #endif
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 // Esc ] (title), BEL, Esc [ 2J (clear) and a C1 CSI written in UTF-8.
@@ -61,12 +61,12 @@ ProgramRun run_on_pty(const TempDir& dir, Program program, std::vector<std::stri
   args.insert(args.begin(), binary_of(program));
   std::vector<std::string> env_words = {"TERM=xterm-256color"};
   for (const auto& [name, value] : env) env_words.push_back(name + "=" + value);
-  korvel::PtySession session;
+  korvel::test::PtySession session;
   session.err_path = dir / "stderr";
   session.err_takes_output = program != Program::korvel;
   ProgramRun run;
-  if (!korvel::start_on_pty(session, args, env_words)) return run;
-  korvel::finish_child(session, 30'000'000);
+  if (!korvel::test::start_on_pty(session, args, env_words)) return run;
+  korvel::test::finish_child(session, 30'000'000);
   run.status = WIFEXITED(session.status) ? WEXITSTATUS(session.status) : -1;
   run.err = read_file(session.err_path);
   return run;
@@ -128,4 +128,4 @@ TEST(DoorMessages, OutsideValuesAreShownAsText) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

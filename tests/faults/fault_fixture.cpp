@@ -1,6 +1,6 @@
 #include "tests/faults/fault_fixture.h"
 
-namespace korvel_faults {
+namespace korvel::test {
 
 std::string snapshot_cells(const TempDir& dir, const std::string& name) {
   return read_file(dir / ("snaps/" + name + ".cells"));
@@ -16,4 +16,4 @@ std::string screen_string(const std::string& cells) {
   return text;
 }
 
-}  // namespace korvel_faults
+}  // namespace korvel::test

@@ -4,21 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/deck_bytes.h"
-#include "tests/support/headless_run.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/virtual_machine.h"
+#include "tests/kit/deck_bytes.h"
+#include "tests/kit/headless_run.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/kit/virtual_machine.h"
 
-namespace korvel_faults {
-
-using korvel_test::background_bytes;
-using korvel_test::headless_known;
-using korvel_test::HeadlessRun;
-using korvel_test::read_file;
-using korvel_test::reset_machine;
-using korvel_test::run_headless;
-using korvel_test::TempDir;
-using korvel_test::write_file;
+namespace korvel::test {
 
 // The screen memory of snapshot `name` written by a run into dir/snaps.
 std::string snapshot_cells(const TempDir& dir, const std::string& name);
@@ -29,4 +20,4 @@ std::uint8_t char_at(const std::string& cells, int column, int row);
 // The characters of those cells alone, row after row.
 std::string screen_string(const std::string& cells);
 
-}  // namespace korvel_faults
+}  // namespace korvel::test

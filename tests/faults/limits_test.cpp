@@ -10,7 +10,7 @@
 
 #include "tests/faults/fault_fixture.h"
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 class Limits : public testing::Test {
@@ -159,4 +159,4 @@ TEST_F(Limits, HeaderNumbersAtTheSixteenBitLimitsLoadAndShowSoundScreens) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

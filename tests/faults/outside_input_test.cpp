@@ -11,7 +11,7 @@
 
 #include "tests/faults/fault_fixture.h"
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 class OutsideInput : public testing::Test {
@@ -94,4 +94,4 @@ TEST_F(OutsideInput, ASnapshotIsNeverWrittenThroughAPlantedLink) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

@@ -20,7 +20,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace korvel_faults {
+namespace korvel::test {
 namespace {
 
 constexpr std::int64_t us_per_s = 1'000'000;
@@ -193,4 +193,4 @@ TEST(Soak, MidnightDoesNotStopTheShow) {
 }
 
 }  // namespace
-}  // namespace korvel_faults
+}  // namespace korvel::test

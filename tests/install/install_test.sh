@@ -27,8 +27,9 @@ for file in share/korvel/examples/01WELCOM.DEB share/korvel/examples/01WELCOM.DE
   share/korvel/audience/web/index.html; do
   [[ -f $prefix/$file ]] || fail "$file not installed"
 done
-[[ $(ls "$prefix/share/korvel/examples" | wc -l) == $(ls "$source_dir/examples" | wc -l) ]] ||
-  fail "not every file of the demo deck is installed"
+# Every slide file of the demo deck, and nothing of its generator.
+[[ $(ls "$prefix/share/korvel/examples" | wc -l) == $(ls "$source_dir"/examples/*.DE[BT] | wc -l) ]] ||
+  fail "not every file of the demo deck is installed, or more than they"
 
 for program in "$prefix"/bin/*; do
   [[ $kind == sanitized ]] && break

@@ -17,10 +17,10 @@
 
 extern char** environ;
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
-int open_master() {
+int open_master(int columns, int rows) {
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) return -1;
   if (grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -28,8 +28,8 @@ int open_master() {
     return -1;
   }
   winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
   ioctl(master, TIOCSWINSZ, &size);
   return master;
 }
@@ -37,11 +37,12 @@ int open_master() {
 // In the child: a session of its own with the pty as its terminal; only
 // async-signal-safe calls until exec.
 [[noreturn]] void run_child(const char* slave_name, char* const* argv, char* const* envp,
-                            int time_fd, int err_fd, bool err_takes_output) {
+                            int time_fd, int err_fd, bool err_takes_output, const termios* modes) {
   setsid();
   int slave = open(slave_name, O_RDWR);
   if (slave < 0) _exit(126);
   ioctl(slave, TIOCSCTTY, 0);
+  if (modes != nullptr) tcsetattr(slave, TCSANOW, modes);
   dup2(slave, 0);
   dup2(err_fd >= 0 && err_takes_output ? err_fd : slave, 1);
   dup2(err_fd >= 0 ? err_fd : slave, 2);
@@ -99,8 +100,11 @@ bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
   kept.line = s.line;
   kept.err_path = s.err_path;
   kept.err_takes_output = s.err_takes_output;
+  kept.columns = s.columns;
+  kept.rows = s.rows;
+  kept.modes = s.modes;
   s = kept;
-  s.master = open_master();
+  s.master = open_master(s.columns, s.rows);
   int time_pipe[2];
   if (s.master < 0 || pipe2(time_pipe, O_CLOEXEC) != 0) return false;
   std::vector<char*> args;
@@ -117,7 +121,7 @@ bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
   s.pid = fork();
   if (s.pid == 0)
     run_child(slave_name.c_str(), args.data(), envp.data(), time_pipe[1], err_fd,
-              s.err_takes_output);
+              s.err_takes_output, s.modes);
   if (err_fd >= 0) close(err_fd);
   close(time_pipe[1]);
   s.exec_us = s.pid > 0 ? read_exec_time(time_pipe[0]) : -1;
@@ -196,4 +200,4 @@ void finish_child(PtySession& s, std::int64_t timeout_us) {
   s.master = -1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,4 +1,4 @@
-// A program run on a pseudo-terminal of 80 x 25 that is its controlling
+// A program run on a pseudo-terminal (80 x 25 unless told) that is its controlling
 // terminal, so that /dev/tty in the child is the pty. Everything it sends is
 // read back with the moment it arrived. The benchmarks and the fault tests
 // run programs through it.
@@ -6,12 +6,13 @@
 
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace korvel {
+namespace korvel::test {
 
 // A line the output passes through on its way to the reader, as a slow
 // serial line (bench/slow_link.h) or a terminal that answers: how many bytes
@@ -38,13 +39,16 @@ struct PtySession {
   // file (created or emptied); with err_takes_output, standard output too.
   std::string err_path;
   bool err_takes_output = false;
+  int columns = 80;  // the pty's size
+  int rows = 25;
+  const termios* modes = nullptr;  // the modes it starts in; null: the pty's own
 };
 
 std::int64_t steady_now_us();
 
 // argv[0] is the program's path; extra_env adds NAME=VALUE words to the
 // environment. False when the pty or the child could not be made. s.line,
-// s.err_path and s.err_takes_output are kept.
+// s.err_path, s.err_takes_output, the size and the modes are kept.
 bool start_on_pty(PtySession& s, const std::vector<std::string>& argv,
                   const std::vector<std::string>& extra_env);
 
@@ -60,4 +64,4 @@ std::int64_t send_keys(PtySession& s, const std::string& bytes);
 // timeout it is sent SIGTERM, then SIGKILL. Fills status and usage.
 void finish_child(PtySession& s, std::int64_t timeout_us);
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -3,19 +3,18 @@
 // converted decks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using korvel_test::read_file;
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 struct CommandCase {
   const char* name;
@@ -68,7 +67,7 @@ TEST(MarkdownCommand, ExitStatusSaysWhatWasWrong) {
     } else {
       args.insert(args.end(), c.extra.begin(), c.extra.end());
     }
-    korvel_test::HeadlessRun run = korvel_test::run_deck(dir, args);
+    korvel::test::HeadlessRun run = korvel::test::run_deck(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     EXPECT_EQ(fs::exists(dir / "out"), c.status == 0);
@@ -79,8 +78,8 @@ TEST(MarkdownCommand, ANamedArtFileIsTheSlidesBackground) {
   TempDir dir;
   write_file(dir / "art.ans", "\x1B[1;33;44mHELLO\r\n");
   write_file(dir / "talk.md", "# A\n<!-- korvel: background art.ans -->\ntext\n");
-  korvel_test::HeadlessRun run =
-      korvel_test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"});
+  korvel::test::HeadlessRun run =
+      korvel::test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string deb = read_file(dir / "out/01A.DEB");
   ASSERT_EQ(deb.size(), 4007u);
@@ -94,10 +93,12 @@ TEST(MarkdownCommand, ANamedArtFileIsTheSlidesBackground) {
 TEST(MarkdownCommand, AConversionReplacesOnlyItsOwnSlides) {
   TempDir dir;
   write_file(dir / "talk.md", "# One\na\n# Two\nb\n");
-  ASSERT_EQ(korvel_test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"}).status, 0);
+  ASSERT_EQ(korvel::test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"}).status,
+            0);
   write_file(dir / "out/mine.txt", "kept");
   write_file(dir / "talk.md", "# Only\na\n");
-  ASSERT_EQ(korvel_test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"}).status, 0);
+  ASSERT_EQ(korvel::test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"}).status,
+            0);
   EXPECT_TRUE(fs::exists(dir / "out/01ONLY.DEB"));
   EXPECT_FALSE(fs::exists(dir / "out/02TWO.DEB"));
   EXPECT_FALSE(fs::exists(dir / "out/01ONE.DET"));
@@ -108,8 +109,8 @@ TEST(MarkdownCommand, APictureOnASlideOfItsOwnIsItsBackground) {
   TempDir dir;
   fs::copy_file(std::string(KORVEL_DECKS) + "/team.png", dir / "team.png");
   write_file(dir / "talk.md", "# Words\ntext\n\n---\n\n![The team](team.png)\n");
-  korvel_test::HeadlessRun run =
-      korvel_test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"});
+  korvel::test::HeadlessRun run =
+      korvel::test::run_deck(dir, {"markdown", dir / "talk.md", "-o", dir / "out"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string det = read_file(dir / "out/02THETEA.DET");
   EXPECT_EQ(det.substr(0, det.find('\r')), "2,10,23,36,23,1,0");  // a caption at the foot
@@ -128,11 +129,11 @@ TEST(MarkdownPlay, AMarkdownFilePlaysFromTheCacheWhileItIsUnchanged) {
   ::setenv("XDG_CACHE_HOME", dir.path.c_str(), 1);
   write_file(dir / "TALK.MD", "# Hello\n<!-- font_size: 3 -->\nworld\n");
   auto run = [&] {
-    return korvel_test::run_headless(
+    return korvel::test::run_headless(
         dir, {"--seed", "1", "--limit", "3000", "--snapshots", dir / "s", "--script",
               write_file(dir / "snap.script", "at 2500 snap shot\nend\n"), dir / "TALK.MD"});
   };
-  korvel_test::HeadlessRun first = run();
+  korvel::test::HeadlessRun first = run();
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_NE(first.err.find("font_size"), std::string::npos) << first.err;
   EXPECT_NE(read_file(dir / "s/shot.txt").find("world"), std::string::npos);
@@ -140,12 +141,12 @@ TEST(MarkdownPlay, AMarkdownFilePlaysFromTheCacheWhileItIsUnchanged) {
   for (const auto& entry : fs::directory_iterator(dir / "korvel")) folders += entry.is_directory();
   EXPECT_EQ(folders, 1);
 
-  korvel_test::HeadlessRun again = run();
+  korvel::test::HeadlessRun again = run();
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.err.find("font_size"), std::string::npos) << "converted again";
 
   write_file(dir / "TALK.MD", "# Hello\n<!-- font_size: 3 -->\nagain\n");
-  korvel_test::HeadlessRun changed = run();
+  korvel::test::HeadlessRun changed = run();
   EXPECT_NE(changed.err.find("font_size"), std::string::npos) << changed.err;
   EXPECT_NE(read_file(dir / "s/shot.txt").find("again"), std::string::npos);
 
@@ -160,8 +161,32 @@ TEST(MarkdownPlay, AMarkdownFilePlaysFromTheCacheWhileItIsUnchanged) {
   EXPECT_NE(read_file(dir / "s/shot.txt").find("NEW ART"), std::string::npos);
 
   // A pattern that only looks like a markdown file is a pattern as before.
-  korvel_test::HeadlessRun missing = korvel_test::run_headless(dir, {dir / "nothing.md"});
+  korvel::test::HeadlessRun missing = korvel::test::run_headless(dir, {dir / "nothing.md"});
   EXPECT_EQ(missing.status, 4) << missing.err;
 }
 
+// A new conversion takes away converted decks not played for a month, and
+// nothing else in the cache.
+TEST(MarkdownPlay, DecksNotPlayedForAMonthLeaveTheCache) {
+  TempDir dir;
+  ::setenv("XDG_CACHE_HOME", dir.path.c_str(), 1);
+  fs::create_directories(dir / "korvel/0123456789abcdef");
+  write_file(dir / "korvel/0123456789abcdef/.korvel-markdown", "01A.DEB\n");
+  fs::create_directories(dir / "korvel/fedcba9876543210");
+  write_file(dir / "korvel/fedcba9876543210/.korvel-markdown", "01A.DEB\n");
+  fs::create_directories(dir / "korvel/someone-elses");
+  write_file(dir / "korvel/someone-elses/.korvel-markdown", "");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 40);
+  fs::last_write_time(dir / "korvel/0123456789abcdef/.korvel-markdown", old);
+  fs::last_write_time(dir / "korvel/someone-elses/.korvel-markdown", old);
+  write_file(dir / "talk.md", "# A\ntext\n");
+  korvel::test::HeadlessRun run =
+      korvel::test::run_headless(dir, {"--seed", "1", "--limit", "1000", dir / "talk.md"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "korvel/0123456789abcdef"));
+  EXPECT_TRUE(fs::exists(dir / "korvel/fedcba9876543210"));
+  EXPECT_TRUE(fs::exists(dir / "korvel/someone-elses"));
+}
+
 }  // namespace
+}  // namespace korvel::test

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "markdown/figlet.h"
 #include "markdown/slide_lines.h"
 #include "markdown/transliterate.h"
 
+namespace korvel::test {
 namespace {
 
 using namespace korvel::markdown;
@@ -56,6 +58,19 @@ TEST(MarkdownBreaks, SlidesEndWhereTheOtherPresentersEndThem) {
   }
 }
 
+TEST(MarkdownBreaks, PastNinetyNineSlidesTheNamesKeepTheDecksOrder) {
+  std::string source;
+  for (int i = 1; i <= 120; ++i) source += "# S" + std::to_string(i) + "\ntext\n";
+  Conversion conversion;
+  ASSERT_TRUE(convert_markdown(source, {}, conversion));
+  EXPECT_EQ(conversion.files.front().name, "001S1.DEB");
+  EXPECT_EQ(conversion.files.back().name, "120S120.DET");
+  bool warned = false;
+  for (const Warning& w : conversion.warnings)
+    warned = warned || w.message.find("first 60") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
 TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce) {
   const struct {
     const char* utf8;
@@ -66,7 +81,6 @@ TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce
       {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x98s\xE2\x80\x99", "\"q\" 's'"},
       {"go \xF0\x9F\x9A\x80", "go :rocket:"},  // 🚀
       {"caf\xC3\xA9", "caf\x82"},              // é is the PC's own
-      {"\xC5\xA1koda", "skoda"},               // š: the letter under the accent
       {"a\xE2\x80\x8B"
        "b",
        "ab"},                  // zero-width space
@@ -76,6 +90,11 @@ TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce
   for (const auto& c : cases) {
     Transliterator t;
     EXPECT_EQ(to_cp437(c.utf8, 1, t), c.cp437) << c.utf8;
+  }
+  // The letter under an accent comes from Debian's unicode-data.
+  if (std::ifstream("/usr/share/unicode/UnicodeData.txt")) {
+    Transliterator t;
+    EXPECT_EQ(to_cp437("\xC5\xA1koda", 1, t), "skoda");
   }
   std::vector<Warning> warnings;
   Transliterator t;
@@ -169,15 +188,17 @@ TEST(MarkdownFiglet, WithoutTheFontPackagesTitlesArePlainWithOneWarning) {
   for (const Warning& w : conversion.warnings)
     font_warnings += w.message.find("FIGlet font") != std::string::npos;
   EXPECT_EQ(font_warnings, 1);
-  // The title stands in plain letters in the band at the top.
+  // The title stands in plain letters, spaced out, in the band at the top.
   const std::string& deb = conversion.files[0].bytes;
   std::string screen_text;
   for (std::size_t k = 7; k < deb.size(); k += 2) screen_text += deb[k];
-  EXPECT_NE(screen_text.find("First"), std::string::npos);
+  EXPECT_NE(screen_text.find("F i r s t"), std::string::npos);
 }
 
 }  // namespace
+}  // namespace korvel::test
 
+namespace korvel::test {
 namespace {
 
 using namespace korvel::markdown;
@@ -229,6 +250,17 @@ TEST(MarkdownOptions, ThemesLineNumbersLinksAndMarpBackgrounds) {
   ASSERT_TRUE(convert_markdown("# A\ntext\n", paper, c));
   EXPECT_TRUE(file_ending(c, ".DET")->bytes.starts_with("14,70,8,6,112,1,0\r\n"));
 
+  // HTML: the tags go, the words stay, <br> breaks the line; reported once.
+  ASSERT_TRUE(convert_markdown(
+      "# H\n\n<div align=\"center\">\n<b>Kept</b> words<br>next\n</div>\n\nan <i>inline</i> tag\n",
+      {}, c));
+  text = shown(file_ending(c, ".DET")->bytes);
+  EXPECT_NE(text.find("Kept words\r\nnext"), std::string::npos) << text;
+  EXPECT_NE(text.find("an inline tag"), std::string::npos) << text;
+  int html_warnings = 0;
+  for (const Warning& w : c.warnings) html_warnings += w.message.find("HTML") != std::string::npos;
+  EXPECT_EQ(html_warnings, 1);
+
   ASSERT_TRUE(convert_markdown("# P\n![bg right](p.png)\ntext\n", {}, c));
   ASSERT_EQ(c.pictures.size(), 1u);
   EXPECT_EQ(c.pictures[0].name, "p.png");
@@ -236,3 +268,4 @@ TEST(MarkdownOptions, ThemesLineNumbersLinksAndMarpBackgrounds) {
 }
 
 }  // namespace
+}  // namespace korvel::test

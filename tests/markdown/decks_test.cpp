@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using korvel_test::read_file;
-using korvel_test::TempDir;
 
 struct DeckCase {
   const char* file;
@@ -136,8 +135,8 @@ TEST_P(Decks, ConvertWithEveryWordAndPlayEverySlide) {
   TempDir dir;
   std::string source = read_file(deck_path(c.file));
   ASSERT_FALSE(source.empty());
-  korvel_test::HeadlessRun run =
-      korvel_test::run_deck(dir, {"markdown", deck_path(c.file), "-o", dir / "deck"});
+  korvel::test::HeadlessRun run =
+      korvel::test::run_deck(dir, {"markdown", deck_path(c.file), "-o", dir / "deck"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
 
   int backgrounds = 0;
@@ -157,14 +156,14 @@ TEST_P(Decks, ConvertWithEveryWordAndPlayEverySlide) {
   for (const std::string& w : want_text) EXPECT_TRUE(have_text.count(w)) << "text lacks " << w;
   for (const std::string& w : want_notes) EXPECT_TRUE(have_notes.count(w)) << "notes lack " << w;
 
-  run = korvel_test::run_deck(dir, {"check", dir / "deck/*.DEB"});
+  run = korvel::test::run_deck(dir, {"check", dir / "deck/*.DEB"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find(std::to_string(c.slides) + " slide"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("0 errors, 0 warnings"), std::string::npos) << run.out;
 
   // The show, given the markdown file itself, stands on every slide.
   ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  run = korvel_test::run_headless(
+  run = korvel::test::run_headless(
       dir, {"--seed", "1", "--export", "png", "--output", dir / "shots", deck_path(c.file)}, 120);
   ASSERT_EQ(run.status, 0) << run.err;
   int shots = 0;
@@ -180,3 +179,4 @@ INSTANTIATE_TEST_SUITE_P(Styles, Decks, ::testing::ValuesIn(deck_cases),
                          });
 
 }  // namespace
+}  // namespace korvel::test

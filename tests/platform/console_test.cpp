@@ -10,7 +10,7 @@
 #include "platform/virtual/virtual_host.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class Console : public ::testing::Test {
@@ -267,4 +267,4 @@ TEST_F(Console, AfterReleaseTheConsoleIsEchoedAsWellAsWritten) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -11,7 +11,7 @@
 #include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 constexpr std::int64_t us_per_day = 86'400'000'000;
@@ -218,9 +218,9 @@ TEST_F(Input, SnapshotsKeepTheBlinkMode) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // The wait key_waiting may take when told when something is next due. A tick
@@ -253,9 +253,9 @@ TEST(IdleWait, WaitsUntilTheDueTickAndNoLongerThanTheDay) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // What the caller said is due holds for the next key_waiting() only; after
@@ -278,9 +278,9 @@ TEST(IdleWait, TheCallersWordHoldsForOneKeyWaiting) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // The run ends at the stop, so no later wait can take a snapshot due then.
@@ -299,4 +299,4 @@ TEST(VirtualStop, ASnapshotDueAtTheStopIsTaken) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

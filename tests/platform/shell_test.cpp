@@ -13,7 +13,7 @@
 #include "platform/virtual/virtual_host.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 class Shell : public ::testing::Test {
@@ -119,4 +119,4 @@ TEST_F(Shell, TheStandInStartsNoProcessAndTakesItsVirtualTime) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

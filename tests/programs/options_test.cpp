@@ -7,7 +7,7 @@
 #include "programs/headless/headless_options.h"
 #include "programs/korvel_options.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 enum class ProgramKind { terminal, headless };
@@ -250,4 +250,4 @@ TEST(Options, UsageListsOnlyTheProgramsOwnOptions) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

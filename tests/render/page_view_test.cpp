@@ -6,7 +6,7 @@
 
 #include "tests/render/screen_probe.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // Loads a text of `count` lines "L0", "L1", ... under the given header.
@@ -197,4 +197,4 @@ TEST_F(PageViewTest, WindowOutsideTheTableDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

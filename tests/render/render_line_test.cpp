@@ -8,7 +8,7 @@
 
 #include "tests/render/screen_probe.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 using namespace std::string_literals;
@@ -234,4 +234,4 @@ TEST_F(RenderLineTest, ResetRestoresTheLoadedDefault) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -10,7 +10,7 @@
 #include "show/program_state.h"
 #include "slides/slide_text.h"
 
-namespace korvel {
+namespace korvel::test {
 
 inline constexpr std::uint8_t untouched = 0xEE;
 
@@ -35,4 +35,4 @@ inline bool cell_untouched(int index) {
   return char_at(index) == untouched && attr_at(index) == untouched;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

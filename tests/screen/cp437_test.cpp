@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(Cp437, EveryByteHasItsOwnPrintableGlyph) {
@@ -30,4 +30,4 @@ TEST(Cp437, UnicodeMapsBackToTheByte) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -4,7 +4,7 @@
 
 #include "tests/kit/vga_palette.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // The product's palette against the tests' own record of it: every other
@@ -38,4 +38,4 @@ TEST(Palette, TheNearestXtermEntriesLieCloseToTheVgaColours) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -8,11 +8,8 @@
 
 #include "tests/show/show_fixture.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 std::vector<std::string> collect(const std::vector<std::string>& patterns) {
   ShowList list;
@@ -164,4 +161,4 @@ TEST(TextPath, KeepsARelativeDirectory) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,6 +1,6 @@
 // Runs the built korvel-headless on a deck made here and reads back what it
 // left: exit status, snapshot files and its standard output.
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,15 +13,8 @@
 
 #include "tests/show/show_fixture.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::headless_known;
-using korvel_test::read_file;
-using korvel_test::run_headless;
-using korvel_test::TempDir;
-using korvel_test::write_file;
-using korvel_test::write_slide;
 
 class HeadlessRun : public testing::Test {
  protected:
@@ -42,7 +35,7 @@ TEST_F(HeadlessRun, AScriptedShowLeavesItsSnapshotsAndEndsWithZero) {
              "at 2000 key F6\n"
              "at 4000 snap second\n"
              "at 5000 end\n");
-  korvel_test::HeadlessRun run = run_headless(
+  korvel::test::HeadlessRun run = run_headless(
       dir, {"--seed", "7", "--script", dir / "run.script", "--snapshots", dir / "out", dir / "*"});
   EXPECT_EQ(run.status, 0);
   std::string cells = read_file(dir / "out/first.cells");
@@ -103,7 +96,7 @@ TEST_F(HeadlessRun, ExitStatusesOfTheProgram) {
       {{"--shell-time", "-5", dir / "one"}, 2, "", "--shell-time"},
   };
   for (const Case& c : cases) {
-    korvel_test::HeadlessRun run = run_headless(dir, c.args);
+    korvel::test::HeadlessRun run = run_headless(dir, c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_NE(run.out.find(c.in_output), std::string::npos) << c.args[0] << ": " << run.out;
     EXPECT_NE(run.err.find(c.in_error), std::string::npos) << c.args[0] << ": " << run.err;
@@ -129,7 +122,7 @@ TEST_F(HeadlessRun, EachSnapshotSaysWhetherBit7BlinksOrBrightens) {
   };
   for (const Case& c : cases) {
     write_file(dir / "run.script", std::string(c.keys) + "at 2500 snap s\nat 2600 end\n");
-    korvel_test::HeadlessRun run = run_headless(
+    korvel::test::HeadlessRun run = run_headless(
         dir, {"--script", dir / "run.script", "--snapshots", dir / "out", dir / c.slide});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(dir / "out/s.mode"), c.mode) << c.slide << " " << c.keys;
@@ -168,7 +161,7 @@ TEST_F(HeadlessRun, F2StartsNoInterpreterAndSaysAStandInRan) {
                         Case{"", interpreter.c_str(), "3000", true}}) {
     ScopedEnv comspec("COMSPEC", c.comspec);
     ScopedEnv shell("SHELL", c.shell);
-    korvel_test::HeadlessRun run =
+    korvel::test::HeadlessRun run =
         run_headless(dir, {"--seed", "1", "--script", dir / "run.script", "--shell-time",
                            c.shell_time, "--snapshots", dir / "out", dir / "one"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -185,4 +178,4 @@ TEST_F(HeadlessRun, F2StartsNoInterpreterAndSaysAStandInRan) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -12,11 +12,8 @@
 #include "transitions/random.h"
 #include "viewer/viewer_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::cell_at;
-using korvel_test::TempDir;
 
 constexpr std::int64_t second = 1000000;
 
@@ -40,7 +37,7 @@ std::FILE* stream_of(const std::string& bytes) {
 class Program : public testing::Test {
  protected:
   void SetUp() override {
-    korvel_test::reset_machine();
+    korvel::test::reset_machine();
     virtual_stop_at(60 * second, 99);
     options.program_name = "korvel";
   }
@@ -82,7 +79,7 @@ TEST_F(Program, NoMatchEndsWithFourAndTheBannerOnRed) {
 }
 
 TEST_F(Program, AShowEndsWithZeroTheScreenRestoredAndTheBannerOnBlue) {
-  korvel_test::write_slide(dir, "one", 'A', 1);
+  korvel::test::write_slide(dir, "one", 'A', 1);
   options.patterns = {dir / "one"};
   virtual_key_at(2 * second, key_escape);
   EXPECT_EQ(run_program(options), exit_shown);
@@ -97,7 +94,7 @@ TEST_F(Program, AShowEndsWithZeroTheScreenRestoredAndTheBannerOnBlue) {
 }
 
 TEST_F(Program, AStopFromOutsideEndsTheShowWithItsStatus) {
-  korvel_test::write_slide(dir, "one", 'A');
+  korvel::test::write_slide(dir, "one", 'A');
   options.patterns = {dir / "one"};
   virtual_stop_at(3 * second, 130);
   EXPECT_EQ(run_program(options), 130);
@@ -106,7 +103,7 @@ TEST_F(Program, AStopFromOutsideEndsTheShowWithItsStatus) {
 }
 
 TEST_F(Program, AStopAskingForZeroEndsTheShowWithZero) {
-  korvel_test::write_slide(dir, "one", 'A');
+  korvel::test::write_slide(dir, "one", 'A');
   options.patterns = {dir / "one"};
   virtual_stop_at(3 * second, 0);
   EXPECT_EQ(run_program(options), exit_shown);
@@ -114,7 +111,7 @@ TEST_F(Program, AStopAskingForZeroEndsTheShowWithZero) {
 }
 
 TEST_F(Program, PromptsWhenNoPatternIsGivenAndUsesTheTypedWord) {
-  korvel_test::write_slide(dir, "typed", 'A');
+  korvel::test::write_slide(dir, "typed", 'A');
   virtual_key_at(2 * second, key_escape);
   EXPECT_EQ(run_typed("  \n " + dir / "typed.txt" + "  ignored words\n"), exit_shown);
   EXPECT_EQ(virtual_output(), prompt_text + exit_banner_text());
@@ -139,7 +136,7 @@ TEST_F(Program, TypedWordsThatAreMissingOrTooLong) {
       {std::string(80, 'w') + "\n", exit_usage, false},
   };
   for (const Case& c : cases) {
-    korvel_test::reset_machine();
+    korvel::test::reset_machine();
     testing::internal::CaptureStderr();
     EXPECT_EQ(run_typed(c.typed), c.status) << c.typed.size();
     std::string err = testing::internal::GetCapturedStderr();
@@ -167,7 +164,7 @@ TEST_F(Program, SeedsFromTheOptionOrTheLowBitsOfTheTimeOfDay) {
   };
   const Case cases[] = {{true, 1234, 1234}, {true, 0x12345678, 0x12345678}, {false, 0, 6464}};
   for (const Case& c : cases) {
-    korvel_test::reset_machine(hours_20 * second);
+    korvel::test::reset_machine(hours_20 * second);
     options.has_seed = c.has_seed;
     options.seed = c.seed;
     run_program(options);
@@ -181,7 +178,7 @@ TEST_F(Program, MousePresenceIsTheLowByteOfTheReset) {
   options.patterns = {dir / "none"};
   const std::pair<bool, int> cases[] = {{true, 0xFF}, {false, 0}};
   for (const auto& [installed, present] : cases) {
-    korvel_test::reset_machine();
+    korvel::test::reset_machine();
     virtual_set_mouse(installed);
     run_program(options);
     EXPECT_EQ(viewer_state.mouse_present, present);
@@ -189,4 +186,4 @@ TEST_F(Program, MousePresenceIsTheLowByteOfTheReset) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tests/support/deck_bytes.h"
+#include "tests/kit/deck_bytes.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 namespace {
 
@@ -28,4 +28,4 @@ CellAt cell_at(const std::uint8_t* screen, int column, int row) {
   return {screen[offset], screen[offset + 1]};
 }
 
-}  // namespace korvel_test
+}  // namespace korvel::test

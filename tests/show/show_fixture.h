@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/virtual_machine.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/kit/virtual_machine.h"
 
-namespace korvel_test {
+namespace korvel::test {
 
 // A background whose every cell is the character fill in attribute attr.
 void write_background(const std::string& path, char fill, unsigned char attr = 0x17);
@@ -24,4 +24,4 @@ struct CellAt {
 };
 CellAt cell_at(const std::uint8_t* screen, int column, int row);
 
-}  // namespace korvel_test
+}  // namespace korvel::test

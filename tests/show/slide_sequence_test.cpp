@@ -11,12 +11,8 @@
 #include "tests/show/show_fixture.h"
 #include "viewer/viewer_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::cell_at;
-using korvel_test::TempDir;
-using korvel_test::write_slide;
 
 constexpr std::int64_t second = 1000000;
 // Far beyond every test, so a show that fails to end cannot hang the run.
@@ -25,7 +21,7 @@ constexpr std::int64_t safety_stop = 60 * second;
 class SlideSequence : public testing::Test {
  protected:
   void SetUp() override {
-    korvel_test::reset_machine();
+    korvel::test::reset_machine();
     virtual_stop_at(safety_stop, 99);
     std::memset(pc_state().screen.cells.data(), '?', screen_bytes);
   }
@@ -97,7 +93,7 @@ TEST_F(SlideSequence, PreviousOfTheFirstIsTheLastAndNextOfTheLastTheFirst) {
 
 TEST_F(SlideSequence, AMissingTextEndsTheShowBeforeItsBackgroundShows) {
   write_slide(dir, "a", 'A');
-  korvel_test::write_background(dir / "b.DEB", 'B');
+  korvel::test::write_background(dir / "b.DEB", 'B');
   write_slide(dir, "c", 'C');
   virtual_key_at(2 * second, key_next_slide);
   run_show(list_of({"a", "b", "c"}));
@@ -106,8 +102,8 @@ TEST_F(SlideSequence, AMissingTextEndsTheShowBeforeItsBackgroundShows) {
 }
 
 TEST_F(SlideSequence, AFirstSlideThatCannotLoadLeavesTheScreenAlone) {
-  korvel_test::write_background(dir / "a.DEB", 'A');
-  korvel_test::write_file(dir / "a.DET", "1,80,1,1\n");  // a header of four numbers
+  korvel::test::write_background(dir / "a.DEB", 'A');
+  korvel::test::write_file(dir / "a.DET", "1,80,1,1\n");  // a header of four numbers
   write_slide(dir, "b", 'B');
   run_show(list_of({"a", "b"}));
   EXPECT_EQ(cell_at(pc_state().screen.cells.data(), 80, 25).character, '?');
@@ -135,4 +131,4 @@ TEST_F(SlideSequence, EachSlideSetsTheBlinkModeItsTextAsksFor) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

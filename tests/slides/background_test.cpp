@@ -6,13 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 // Cells that run through every byte value, CR, LF and Ctrl-Z among them.
 std::string cell_bytes() {
@@ -65,4 +62,4 @@ TEST(LoadBackground, FailsWithoutARegularFile) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -8,13 +8,10 @@
 
 #include "render/attr_state.h"
 #include "show/program_state.h"
-#include "tests/support/temp_dir.h"
+#include "tests/kit/temp_dir.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
-
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 using namespace std::string_literals;
 
@@ -268,4 +265,4 @@ TEST_F(SlideTextTest, ReadsALargeFileWhole) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -6,7 +6,7 @@
 
 #include "text/shown_safely.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 TEST(Utf8, DecodesStrictly) {
@@ -41,7 +41,9 @@ TEST(Utf8, DecodesStrictly) {
     const Utf8Char got = decode_utf8(c.bytes);
     EXPECT_EQ(got.valid, c.valid) << testing::PrintToString(c.bytes);
     EXPECT_EQ(got.length, c.length) << testing::PrintToString(c.bytes);
-    if (c.valid) EXPECT_EQ(got.code, c.code) << testing::PrintToString(c.bytes);
+    if (c.valid) {
+      EXPECT_EQ(got.code, c.code) << testing::PrintToString(c.bytes);
+    }
   }
   EXPECT_EQ(decode_utf8("").length, 0u);
 }
@@ -89,4 +91,4 @@ TEST(ShownSafely, NoControlByteReachesTheTerminal) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -3,7 +3,7 @@
 
 #include "tests/transitions/screens.h"
 
-namespace korvel::testing {
+namespace korvel::test {
 namespace {
 
 TEST(RandomTest, GivesTheSameNumbersForASeedOnEveryMachine) {
@@ -90,4 +90,4 @@ TEST_F(PlayTransitionTest, NeverRepeatsAndReachesEveryEffect) {
 }
 
 }  // namespace
-}  // namespace korvel::testing
+}  // namespace korvel::test

@@ -6,7 +6,7 @@
 
 #include "tests/transitions/screens.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 int offset_of(int row, int column) { return 2 * (row * 80 + column); }
@@ -23,7 +23,7 @@ TEST(DissolveOrderTest, HoldsEveryCellOnce) {
 
 // Entry by entry, the order is the tests' own casting of the rays.
 TEST(DissolveOrderTest, IsTheOrderOfTheRaysCastADegreeApart) {
-  const std::array<int, screen_cells> reference = testing::reference_dissolve_cells();
+  const std::array<int, screen_cells> reference = test::reference_dissolve_cells();
   const DissolveOrder& order = dissolve_order();
   for (int k = 0; k < screen_cells; ++k) ASSERT_EQ(order[k], 2 * reference[k]) << "entry " << k;
 }
@@ -65,4 +65,4 @@ TEST(DissolveOrderTest, WholeRowPositionsCountAsWhole) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

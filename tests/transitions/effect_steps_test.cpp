@@ -5,7 +5,7 @@
 
 #include "tests/transitions/screens.h"
 
-namespace korvel::testing {
+namespace korvel::test {
 namespace {
 
 using StepFunction = void (*)(const std::uint8_t*, int);
@@ -114,4 +114,4 @@ TEST_F(EffectStepTest, StripRolldownSlidesEachStripDownInTurn) {
 }
 
 }  // namespace
-}  // namespace korvel::testing
+}  // namespace korvel::test

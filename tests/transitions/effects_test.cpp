@@ -7,7 +7,7 @@
 #include "programs/headless/snapshots.h"
 #include "tests/transitions/screens.h"
 
-namespace korvel::testing {
+namespace korvel::test {
 namespace {
 
 // What byte `byte` of cell (r, c) shows after `done` steps of an effect,
@@ -134,4 +134,4 @@ TEST_F(EffectTest, EveryEffectEndsOnTheImage) {
 }
 
 }  // namespace
-}  // namespace korvel::testing
+}  // namespace korvel::test

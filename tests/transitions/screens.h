@@ -19,7 +19,7 @@
 #include "transitions/random.h"
 #include "transitions/transition.h"
 
-namespace korvel::testing {
+namespace korvel::test {
 
 using Screen = std::vector<std::uint8_t>;
 
@@ -117,4 +117,4 @@ class TransitionTest : public ::testing::Test {
   const Screen image = image_screen();
 };
 
-}  // namespace korvel::testing
+}  // namespace korvel::test

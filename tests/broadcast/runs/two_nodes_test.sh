@@ -17,6 +17,18 @@ start_node b "$REDIS_PORT"
 B=$SERVER_PORT
 channel=nodes-$$
 
+# Both nodes reach Redis once their workers have connected: until then a
+# probe posted to A does not reach B.
+probe_crosses() {
+  publish "http://127.0.0.1:$A/pub/probe-$$" "E1 00000000 $1" >/dev/null
+  subscribe "http://127.0.0.1:$B/sub/probe-$$" 0.3 | grep -q "^data: E1 00000000 $1$"
+}
+for try in $(seq 50); do
+  probe_crosses "$try" && break
+  [ "$try" = 50 ] && fail "node B never saw what was posted to node A: $(tail -n 3 "$RUN_DIR/b/error.log")"
+  sleep 0.1
+done
+
 # A viewer on B from the start; the first three screens go to A.
 subscribe "http://127.0.0.1:$B/sub/$channel" 4 >"$RUN_DIR/viewer" &
 viewer=$!

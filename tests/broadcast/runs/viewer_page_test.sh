@@ -33,8 +33,32 @@ for i in "${!names[@]}"; do
 done
 pass "${#names[@]} screenshots of the viewer page equal the PNG export, keyframe and deltas"
 
-node "$BROWSER_DIR/broadcast_viewer.mjs" late "http://127.0.0.1:$SERVER_PORT/?$channel" \
-  "$RUN_DIR/late.png" $((${#names[@]} - 1)) || fail "the late viewer saw nothing"
-out=$("$CHECK" same-image "$RUN_DIR/late.png" "$RUN_DIR/png/${names[-1]}.png" 2>&1) ||
-  fail "the late viewer: $out"
-pass "a viewer who joins late is shown the screen of now"
+# A viewer who joins late, over WebSocket and over EventSource.
+for transport in websocket eventsource; do
+  query=$channel
+  [ $transport = eventsource ] && query="$channel&eventsource"
+  used=$(node "$BROWSER_DIR/broadcast_viewer.mjs" late "http://127.0.0.1:$SERVER_PORT/?$query" \
+    "$RUN_DIR/late-$transport.png" $((${#names[@]} - 1))) || fail "the late viewer ($transport) saw nothing"
+  [ "$used" = $transport ] || fail "the page subscribed over $used, not $transport"
+  out=$("$CHECK" same-image "$RUN_DIR/late-$transport.png" "$RUN_DIR/png/${names[-1]}.png" 2>&1) ||
+    fail "the late viewer ($transport): $out"
+done
+pass "a viewer who joins late is shown the screen of now, over WebSocket and over EventSource"
+
+# A server on the way that lets no WebSocket through: the page falls back to
+# EventSource by itself.
+start_node plain
+sed -i 's/^\( *\)nchan_subscriber websocket eventsource;/\1nchan_subscriber eventsource;/' "$RUN_DIR/plain/korvel.conf"
+grep -q "^ *nchan_subscriber eventsource;" "$RUN_DIR/plain/korvel.conf" || fail "no subscriber line to change"
+nginx -p "$RUN_DIR/plain" -c korvel.conf -s reload || fail "nginx did not reload"
+sleep 0.5
+while read -r message; do
+  status=$(publish "http://127.0.0.1:$SERVER_PORT/pub/$channel" "$message")
+  [[ $status == 20[12] ]] || fail "the publisher answered $status"
+done <"$RUN_DIR/messages"
+used=$(node "$BROWSER_DIR/broadcast_viewer.mjs" late "http://127.0.0.1:$SERVER_PORT/?$channel" \
+  "$RUN_DIR/late-fallback.png" $((${#names[@]} - 1))) || fail "the viewer without WebSocket saw nothing"
+[ "$used" = eventsource ] || fail "without WebSocket the page subscribed over $used"
+out=$("$CHECK" same-image "$RUN_DIR/late-fallback.png" "$RUN_DIR/png/${names[-1]}.png" 2>&1) ||
+  fail "the viewer without WebSocket: $out"
+pass "where no WebSocket passes, the page falls back to EventSource by itself"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace korvel {
+namespace korvel::test {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool read_cast(const std::string& text, CastRecord& cast, std::string& error) {
   return cast.width != 0;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

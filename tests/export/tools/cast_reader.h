@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace korvel {
+namespace korvel::test {
 
 struct CastRecord {
   int width = 0;
@@ -21,4 +21,4 @@ struct CastRecord {
 // False with "line N: what is wrong".
 bool read_cast(const std::string& text, CastRecord& cast, std::string& error);
 
-}  // namespace korvel
+}  // namespace korvel::test

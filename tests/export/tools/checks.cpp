@@ -12,7 +12,7 @@
 #include "tests/export/tools/cast_reader.h"
 #include "tests/kit/vga_palette.h"
 
-namespace korvel {
+namespace korvel::test {
 
 namespace {
 
@@ -193,4 +193,4 @@ int check_player_shot(const std::string& png, const std::string& cells_path, std
   return wrong == 0 && checked > 0 ? 0 : 1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

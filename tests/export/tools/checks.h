@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvel {
+namespace korvel::test {
 
 int check_same_image(const std::string& a, const std::string& b, std::string& message);
 int check_png_cells(const std::string& png, const std::string& cells, int cell_width,
@@ -21,4 +21,4 @@ int check_player_shot(const std::string& shot, const std::string& cells, std::st
 int check_pane_in_cast(const std::string& cast, const std::string& marker, const std::string& pane,
                        std::string& message);
 
-}  // namespace korvel
+}  // namespace korvel::test

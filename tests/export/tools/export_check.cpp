@@ -21,17 +21,17 @@ int main(int argc, char** argv) {
   std::string message;
   int status = 2;
   if (command == "same-image" && argc == 4) {
-    status = korvel::check_same_image(argv[2], argv[3], message);
+    status = korvel::test::check_same_image(argv[2], argv[3], message);
   } else if (command == "png-cells" && argc == 5) {
-    status = korvel::check_png_cells(argv[2], argv[3], std::atoi(argv[4]), message);
+    status = korvel::test::check_png_cells(argv[2], argv[3], std::atoi(argv[4]), message);
   } else if (command == "cast-replay" && argc == 4) {
-    status = korvel::check_cast_replay(argv[2], argv[3], message);
+    status = korvel::test::check_cast_replay(argv[2], argv[3], message);
   } else if (command == "cast-screen" && argc == 4) {
-    status = korvel::print_cast_screen(argv[2], argv[3], message);
+    status = korvel::test::print_cast_screen(argv[2], argv[3], message);
   } else if (command == "player-shot" && argc == 4) {
-    status = korvel::check_player_shot(argv[2], argv[3], message);
+    status = korvel::test::check_player_shot(argv[2], argv[3], message);
   } else if (command == "pane-in-cast" && argc == 5) {
-    status = korvel::check_pane_in_cast(argv[2], argv[3], argv[4], message);
+    status = korvel::test::check_pane_in_cast(argv[2], argv[3], argv[4], message);
   } else {
     message =
         "usage: export_check same-image|png-cells|cast-replay|cast-screen|pane-in-cast|player-shot "

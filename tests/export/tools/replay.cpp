@@ -11,7 +11,7 @@
 #include "tests/kit/vga_palette.h"
 #include "tests/kit/vterm_terminal.h"
 
-namespace korvel {
+namespace korvel::test {
 
 namespace {
 
@@ -215,4 +215,4 @@ int check_pane_in_cast(const std::string& path, const std::string& marker,
   return 1;
 }
 
-}  // namespace korvel
+}  // namespace korvel::test

@@ -1,10 +1,12 @@
 """Floods a show's console socket, as an attacker on the same machine could.
 
-    console_flood.py SOCKET no-newline WRITERS MEGABYTES
+    console_flood.py SOCKET no-newline WRITERS MEGABYTES [SECONDS]
         WRITERS clients at once, each sending bytes without a line end (and
-        connecting again when dropped) until MEGABYTES have gone in all.
-    console_flood.py SOCKET lines MEGABYTES
-        one client sending valid lines the show ignores, MEGABYTES of them.
+        connecting again when dropped) until MEGABYTES have gone in all, or
+        SECONDS have passed.
+    console_flood.py SOCKET lines MEGABYTES [SECONDS]
+        one client sending valid lines the show ignores, MEGABYTES of them,
+        or as many as it can for SECONDS.
     console_flood.py SOCKET keys SECONDS
         one client pressing F6 as fast as the socket takes it.
 
@@ -38,12 +40,14 @@ def send_until(s, chunk, stop):
 
 if mode == "no-newline":
     writers, budget = int(sys.argv[3]), int(sys.argv[4]) << 20
+    end = time.time() + (float(sys.argv[5]) if len(sys.argv) > 5 else 1e9)
     chunk = b"A" * 65536
+    done = lambda: sent[0] >= budget or time.time() >= end
 
     def writer():
-        while sent[0] < budget:
+        while not done():
             try:
-                send_until(connect(), chunk, lambda: sent[0] >= budget)
+                send_until(connect(), chunk, done)
             except OSError:
                 time.sleep(0.001)
 
@@ -54,10 +58,11 @@ if mode == "no-newline":
         t.join()
 elif mode == "lines":
     budget = int(sys.argv[3]) << 20
+    end = time.time() + float(sys.argv[4]) if len(sys.argv) > 4 else None
     line = b"note this line is valid and the show ignores it\n"
     chunk = line * (65536 // len(line))
     s = connect()
-    send_until(s, chunk, lambda: sent[0] >= budget)
+    send_until(s, chunk, lambda: time.time() >= end if end else sent[0] >= budget)
 elif mode == "keys":
     end = time.time() + float(sys.argv[3])
     s = connect()

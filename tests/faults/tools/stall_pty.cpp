@@ -1,15 +1,13 @@
-// korvel-stall-pty LOG SECONDS AFTER_BYTES PROGRAM ARG...: runs PROGRAM on a
-// pseudo-terminal of its own and relays between it and this program's
-// terminal, both ways, as a terminal emulator would; but once AFTER_BYTES
-// bytes of output have been relayed, it stops reading the program's output
-// for SECONDS, so that the program's writes fill the terminal's buffer and
-// block. Keys typed meanwhile are still passed on. It then drains and relays
-// again until the program ends, and exits with the program's status
-// (128 + n for a signal). Writes "queued N" to the file LOG after the stall,
-// N being the bytes the program had left in the terminal unread.
+// korvel-stall-pty LOG SECONDS AFTER_BYTES PROGRAM ARG...: runs PROGRAM (a
+// path) on a pseudo-terminal of its own, through the test kit's pty runner, and relays between it
+// and this program's terminal, both ways, as a terminal emulator would; but once AFTER_BYTES bytes
+// of output have been relayed, it stops reading the program's output for SECONDS, so that the
+// program's writes fill the terminal's buffer and block. Keys typed meanwhile are still passed on.
+// It then drains and relays again until the program ends, and exits with the program's status (128
+// + n for a signal). Writes "queued N" to the file LOG after the stall, N being the bytes the
+// program had left in the terminal unread.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -20,6 +18,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/kit/pty_session.h"
 
 namespace {
 
@@ -120,12 +122,14 @@ int main(int argc, char** argv) {
   bool have_tty = tcgetattr(STDIN_FILENO, &saved) == 0;
   winsize size{};
   if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{25, 80, 0, 0};
-  r.child = forkpty(&r.master, nullptr, have_tty ? &saved : nullptr, &size);
-  if (r.child < 0) return 1;
-  if (r.child == 0) {
-    execvp(argv[4], argv + 4);
-    _exit(127);
-  }
+  korvel::test::PtySession session;
+  session.columns = size.ws_col;
+  session.rows = size.ws_row;
+  session.modes = have_tty ? &saved : nullptr;
+  if (!korvel::test::start_on_pty(session, std::vector<std::string>(argv + 4, argv + argc), {}))
+    return 1;
+  r.master = session.master;
+  r.child = session.pid;
   signal(SIGINT, SIG_IGN);  // a Ctrl-C typed here is the program's, as a byte
   if (have_tty) {
     termios raw = saved;

@@ -9,15 +9,10 @@
 
 #include "slides/background.h"
 #include "tests/export/tools/cast_reader.h"
-#include "tests/support/headless_run.h"
+#include "tests/kit/headless_run.h"
 
+namespace korvel::test {
 namespace {
-
-using korvel_test::HeadlessRun;
-using korvel_test::read_file;
-using korvel_test::run_headless;
-using korvel_test::TempDir;
-using korvel_test::write_file;
 
 // Slides A, B and C; `broken` names one whose text is missing.
 void write_deck(const TempDir& dir, char broken = 0) {
@@ -35,14 +30,14 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-korvel::CastRecord read_cast_file(const std::string& path) {
-  korvel::CastRecord cast;
+korvel::test::CastRecord read_cast_file(const std::string& path) {
+  korvel::test::CastRecord cast;
   std::string error;
-  EXPECT_TRUE(korvel::read_cast(read_file(path), cast, error)) << error;
+  EXPECT_TRUE(korvel::test::read_cast(read_file(path), cast, error)) << error;
   return cast;
 }
 
-std::vector<double> marker_times(const korvel::CastRecord& cast) {
+std::vector<double> marker_times(const korvel::test::CastRecord& cast) {
   std::vector<double> times;
   for (const auto& event : cast.events) {
     if (event.code == 'm') times.push_back(event.at);
@@ -115,7 +110,7 @@ TEST(HeadlessExport, EachSlideOfAWalkedCastStands) {
     args.push_back(dir / "*.DEB");
     HeadlessRun run = run_headless(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
-    korvel::CastRecord cast = read_cast_file(dir / "talk.cast");
+    korvel::test::CastRecord cast = read_cast_file(dir / "talk.cast");
     std::vector<double> markers = marker_times(cast);
     ASSERT_EQ(markers.size(), 3u);
     for (std::size_t i = 1; i < markers.size(); ++i)
@@ -136,7 +131,7 @@ TEST(HeadlessExport, ACastWithAScriptOrALimitRecordsThatRun) {
       run_headless(dir, {"--seed", "1", "--export", "cast", "--script", dir / "talk.script",
                          "--output", dir / "s.cast", dir / "*.DEB"});
   ASSERT_EQ(run.status, 0) << run.err;
-  korvel::CastRecord cast = read_cast_file(dir / "s.cast");
+  korvel::test::CastRecord cast = read_cast_file(dir / "s.cast");
   std::vector<double> markers = marker_times(cast);
   ASSERT_GE(markers.size(), 2u);  // A, then B after the script's F6
   EXPECT_LT(markers[0], 2.0);
@@ -153,6 +148,21 @@ TEST(HeadlessExport, ACastWithAScriptOrALimitRecordsThatRun) {
   // The show moves on by itself: far later than a walk's millisecond.
   EXPECT_GT(markers[1] - markers[0], 1.0);
   EXPECT_LT(cast.events.back().at, 20.01);
+}
+
+// A page or a cast never replaces one of the slide files it is made from.
+TEST(HeadlessExport, NeverReplacesTheSlides) {
+  for (const char* kind : {"html", "cast"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    write_deck(dir);
+    const std::string before = read_file(dir / "B.DET");
+    HeadlessRun run =
+        run_headless(dir, {"--export", kind, "--output", dir / "B.DET", dir / "*.DEB"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("B.DET: is the input"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(dir / "B.DET"), before);
+  }
 }
 
 TEST(HeadlessExport, StandGoesWithAWalkedCastOnly) {
@@ -174,3 +184,4 @@ TEST(HeadlessExport, StandGoesWithAWalkedCastOnly) {
 }
 
 }  // namespace
+}  // namespace korvel::test

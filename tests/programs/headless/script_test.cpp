@@ -13,7 +13,7 @@
 #include "programs/headless/snapshots.h"
 #include "show/program_state.h"
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 // One event as text: "1500 key 3b00", "0 move 0 -8", "0 press 2", "0 snap x".
@@ -34,6 +34,10 @@ std::string describe(const ScriptEvent& e) {
     case ScriptAction::snapshot:
       std::snprintf(buffer, sizeof buffer, "%lld snap %s", static_cast<long long>(e.at_ms),
                     e.name.c_str());
+      break;
+    case ScriptAction::file_change:
+      std::snprintf(buffer, sizeof buffer, "%lld change %s%s%s", static_cast<long long>(e.at_ms),
+                    e.name.c_str(), e.source.empty() ? "" : " from ", e.source.c_str());
       break;
   }
   return buffer;
@@ -100,6 +104,10 @@ TEST(ScriptReader, ReadsEveryCommand) {
       {"move 8 -16\nmove -32768 32767", {"0 move 8 -16", "0 move -32768 32767"}, -1, 0},
       {"at 100 snap after-help_2.v1", {"100 snap after-help_2.v1"}, -1, 100},
       {"at 5 wait 5\nend\n# done\n", {}, 10, 10},
+      {"at 300 change deck/A.DET\nchange A.DET FROM new/A.DET # saved",
+       {"300 change deck/A.DET", "300 change A.DET from new/A.DET"},
+       -1,
+       300},
   };
   for (const GoodCase& c : cases) {
     Script script;
@@ -138,6 +146,10 @@ TEST(ScriptReader, ReportsTheFirstBadLine) {
       {"snap", "line 1: 'snap' needs a name of letters, digits, '-', '_' and '.'"},
       {"at 7 at 9", "line 1: unknown command 'at'"},
       {"end now", "line 1: too many words after 'end'"},
+      {"change", "line 1: 'change' needs a file"},
+      {"change a b", "line 1: 'change FILE' takes only 'from SOURCE' after it"},
+      {"change a from", "line 1: 'change FILE from' needs a source file"},
+      {"change a from b c", "line 1: too many words after 'change'"},
       {"end\n\nkey Esc", "line 3: nothing may follow 'end'"},
       {std::string("key Esc\n\0key", 12), "line 2: a zero byte"},
   };
@@ -175,4 +187,4 @@ TEST(ScriptReader, ScheduledEventsArriveAtTheirVirtualTimes) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace korvel {
+namespace korvel::test {
 namespace {
 
 std::string file_bytes(const std::string& path) {
@@ -72,4 +72,4 @@ TEST(SnapshotFiles, CellsTextAndModeAreWrittenUnderTheSnapshotsName) {
 }
 
 }  // namespace
-}  // namespace korvel
+}  // namespace korvel::test
