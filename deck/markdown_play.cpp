@@ -220,15 +220,4 @@ bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* pr
   return true;
 }
 
-bool remake_markdown_patterns(std::vector<std::string>& patterns, std::string& why) {
-  for (std::string& pattern : patterns) {
-    if (!is_markdown_file(pattern)) continue;
-    std::string folder;
-    std::vector<std::string> messages;
-    if (!convert_into_cache(pattern, folder, messages, why)) return false;
-    pattern = folder + "/*.DEB";
-  }
-  return true;
-}
-
 }  // namespace korvel::deck

@@ -34,8 +34,4 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
 // reason to standard error, prefixed with the program's name.
 bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program);
 
-// The same while a show runs (--watch, after a markdown file was saved): the
-// warnings are dropped, and a failure gives its reason in `why`.
-bool remake_markdown_patterns(std::vector<std::string>& patterns, std::string& why);
-
 }  // namespace korvel::deck

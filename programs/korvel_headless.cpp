@@ -162,8 +162,6 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  options.show.sources = options.show.patterns;
-  options.show.remake = korvel::deck::remake_markdown_patterns;
   if (!korvel::deck::expand_markdown_patterns(options.show.patterns, program)) {
     return korvel::exit_usage;
   }

@@ -169,8 +169,6 @@ int run_program(const ShowStart& options) {
   play.go_on = options.hold;
   play.watch = options.watch;
   play.patterns = patterns;
-  play.sources = options.sources;
-  play.remake = options.remake;
   run_show(list, play);
   restore_screen();
   print_exit_banner(0x1E);

@@ -32,11 +32,6 @@ struct ShowStart {
   std::string first;
   // Follow the deck's files and show their edits as they are saved (--watch).
   bool watch = false;
-  // A deck made from other files (a markdown file): the patterns as given,
-  // and what makes the patterns of the slides from them again once one is
-  // saved (see ShowPlay).
-  std::vector<std::string> sources;
-  bool (*remake)(std::vector<std::string>& patterns, std::string& why) = nullptr;
 };
 
 // The exit banner exactly as the console prints it.

@@ -80,66 +80,26 @@ std::vector<std::string> followed_folders(const ShowList& list, const ShowPlay& 
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
       folders.push_back(folder);
   };
-  for (const std::vector<std::string>* given : {&play.patterns, &play.sources}) {
-    for (std::string pattern : *given) {
-      std::replace(pattern.begin(), pattern.end(), '\\', '/');
-      add(folder_of(pattern));
-    }
+  for (std::string pattern : play.patterns) {
+    std::replace(pattern.begin(), pattern.end(), '\\', '/');
+    add(folder_of(pattern));
   }
   for (int i = 0; i < list.count; ++i) add(folder_of(list.entries[i]));
   return folders;
 }
 
 // The patterns' matches again; the old list when they match nothing now.
-// The standing slide keeps its place: the same file, else (a deck made
-// again in another folder) the file of the same name.
-void collect_again(const std::vector<std::string>& patterns, ShowList& list, int& current) {
+void collect_again(const ShowPlay& play, ShowList& list, int& current) {
   ShowList fresh;
-  for (const std::string& pattern : patterns) collect_pattern(pattern, fresh);
+  for (const std::string& pattern : play.patterns) collect_pattern(pattern, fresh);
   if (fresh.count == 0) return;
   const std::string standing = list.entries[current];
   list = fresh;
   current = std::min(current, list.count - 1);
-  int same_name = -1;
-  for (int i = 0; i < list.count; ++i) {
-    if (slide_stem(list.entries[i]) == slide_stem(standing) && same_name < 0) same_name = i;
-  }
-  if (same_name >= 0) current = same_name;
   for (int i = 0; i < list.count; ++i) {
     if (list.entries[i] == standing) current = i;
   }
   note_slide_list(list.entries, list.count);
-}
-
-bool is_markdown_name(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name.ends_with(".md") || name.ends_with(".markdown");
-}
-
-// A markdown file the deck is made from was saved: the patterns are made
-// again from the sources. False when none changed; with `why` set when the
-// file no longer converts.
-bool remake_patterns(const ShowPlay& play, const std::vector<std::string>& changed,
-                     std::vector<std::string>& patterns, std::string& source, std::string& why) {
-  if (play.remake == nullptr) return false;
-  bool saved = false;
-  for (const std::string& given : play.sources) {
-    if (!is_markdown_name(given)) continue;
-    for (const std::string& path : changed) {
-      if (path == given || (folder_of(path) == folder_of(given) &&
-                            slide_stem(path) == slide_stem(given) && is_markdown_name(path))) {
-        saved = true;
-        source = given;
-      }
-    }
-  }
-  if (!saved) return false;
-  std::vector<std::string> remade = play.sources;
-  if (!play.remake(remade, why)) return true;
-  why.clear();
-  patterns = remade;
-  return true;
 }
 
 bool touches_slide(const std::vector<std::string>& changed, const std::string& background_path) {
@@ -189,7 +149,6 @@ void run_show(const ShowList& list, int first, bool go_on) {
 void run_show(const ShowList& shown, const ShowPlay& play) {
   forget_load_failure();
   ShowList list = shown;
-  std::vector<std::string> patterns = play.patterns;
   note_slide_list(list.entries, list.count);
   const bool go_on = play.go_on || play.watch;
   bool list_changed = false;
@@ -199,7 +158,7 @@ void run_show(const ShowList& shown, const ShowPlay& play) {
   }
   int current = play.first >= 0 && play.first < list.count ? play.first : 0;
   while (stop_requested() == 0) {
-    std::string path = list.entries[current];
+    const std::string& path = list.entries[current];
     KeyCode result = keys::none;
     viewer_state.standing_notice.clear();
     if (load_slide(path)) {
@@ -212,21 +171,7 @@ void run_show(const ShowList& shown, const ShowPlay& play) {
       while (result == keys::files_changed) {
         const std::vector<std::string> changed = take_changed_files();
         if (!changed.empty()) list_changed = true;
-        std::string source, why;
-        if (remake_patterns(play, changed, patterns, source, why)) {
-          if (!why.empty()) {
-            viewer_state.standing_notice = standing_notice_row(source, why);
-          } else {
-            // The deck made again: its slides now, the standing one drawn anew.
-            collect_again(patterns, list, current);
-            list_changed = false;
-            path = list.entries[current];
-            reload_slide(path);
-            note_slide(current, list.count, path.c_str());
-            note_next_slide(
-                list.entries[next_slide_index(current, key_next_slide, list.count)].c_str());
-          }
-        } else if (touches_slide(changed, path)) {
+        if (touches_slide(changed, path)) {
           reload_slide(path);
           // The console hears the slide again, and reads its notes anew.
           note_slide(current, list.count, path.c_str());
@@ -251,7 +196,7 @@ void run_show(const ShowList& shown, const ShowPlay& play) {
     // Slides added or removed take their places as the show moves on.
     if (list_changed) {
       list_changed = false;
-      collect_again(patterns, list, current);
+      collect_again(play, list, current);
     }
     if (result == keys::go_to) {
       const int asked = take_requested_slide();

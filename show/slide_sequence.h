@@ -34,13 +34,6 @@ struct ShowPlay {
   bool go_on = false;
   bool watch = false;
   std::vector<std::string> patterns;
-  // A deck made from other files (a markdown file): the patterns they were
-  // given as are followed as well, and when a markdown file among them is
-  // saved, remake turns them into the patterns of the slides anew and the
-  // standing slide is drawn again from them (false with the reason: the old
-  // slides stay, under a notice).
-  std::vector<std::string> sources;
-  bool (*remake)(std::vector<std::string>& patterns, std::string& why) = nullptr;
 };
 void run_show(const ShowList& list, const ShowPlay& play);
 

@@ -3,7 +3,6 @@
 // does not end a held show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -243,26 +242,6 @@ TEST_F(Presenting, WatchedEditsShowAtOnceAndNeverEndTheShow) {
             read_file(dir / "out/before.cells").substr(2 * 24 * 80));
   EXPECT_EQ(seen(dir, "new-slide").fill, 'N');
   EXPECT_EQ(seen(dir, "new-slide").top, "new 1     ");
-}
-
-// A markdown deck under --watch: a saved edit of the .md is converted again
-// and the standing slide drawn from it; one that no longer converts leaves
-// the slides as they were.
-TEST_F(Presenting, AWatchedMarkdownDeckIsConvertedAgainWhenSaved) {
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  write_file(dir / "TALK.md", "# First\n\nHello there\n\n---\n\n# Second\n\nWorld\n");
-  write_file(dir / "new.md", "# First\n\nHullo again\n\n---\n\n# Second\n\nWorld\n");
-  write_file(dir / "run.script", "at 3000 snap before\nchange " + dir / "TALK.md" + " from " +
-                                     dir / "new.md" + "\nwait 200\nsnap after\nend\n");
-  const korvel::test::HeadlessRun watched = run_headless(
-      dir,
-      {"--watch", "--script", dir / "run.script", "--snapshots", dir / "out", dir / "TALK.md"});
-  unsetenv("XDG_CACHE_HOME");
-  ASSERT_EQ(watched.status, 0) << watched.err;
-  EXPECT_NE(read_file(dir / "out/before.txt").find("Hello there"), std::string::npos);
-  const std::string after = read_file(dir / "out/after.txt");
-  EXPECT_NE(after.find("Hullo again"), std::string::npos) << after;
-  EXPECT_EQ(after.find("Hello there"), std::string::npos) << after;
 }
 
 }  // namespace
