@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "deck/file_io.h"
 #include "deck/picture_background.h"
 #include "deck/text_source.h"
-#include "markdown/deck_folder.h"
 #include "platform/pc.h"
 #include "slides/background.h"
 #include "text/shown_safely.h"
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using markdown::Conversion;
 using markdown::ConvertOptions;
 using markdown::format_warning;
-using markdown::manifest_name;
 using markdown::Warning;
 
 bool ends_with_nocase(const std::string& text, const char* ending) {
@@ -97,6 +96,37 @@ void prune_cache(const std::string& root) {
 }
 
 }  // namespace
+
+bool write_markdown_slides(const std::string& folder, const std::vector<std::string>& inputs,
+                           const markdown::Conversion& conversion, std::string& error) {
+  std::error_code failed;
+  fs::create_directories(folder, failed);
+  if (failed) {
+    error = folder + ": " + failed.message();
+    return false;
+  }
+  std::string manifest_path = folder + "/" + manifest_name, old;
+  if (read_whole_file(manifest_path, old, error)) {
+    std::istringstream names(old);
+    for (std::string name; std::getline(names, name);) {
+      if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+      fs::remove(folder + "/" + name, failed);
+    }
+  }
+  std::string manifest;
+  for (const markdown::OutputFile& file : conversion.files) {
+    if (!write_whole_file(folder + "/" + file.name, file.bytes, error, inputs)) {
+      error = folder + "/" + file.name + ": " + error;
+      return false;
+    }
+    manifest += file.name + "\n";
+  }
+  if (!write_whole_file(manifest_path, manifest, error, inputs)) {
+    error = manifest_path + ": " + error;
+    return false;
+  }
+  return true;
+}
 
 void fill_pictures(Conversion& conversion) {
   for (const markdown::PictureRequest& request : conversion.pictures) {
@@ -185,7 +215,7 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   prune_cache(root);
   std::string scratch = folder + ".part" + std::to_string(::getpid());
   fs::remove_all(scratch, failed);
-  if (!markdown::write_deck_folder(scratch, conversion, error) ||
+  if (!write_markdown_slides(scratch, {markdown_path}, conversion, error) ||
       !write_whole_file(scratch + "/" + inputs_name, stamp_of(conversion.inputs), error)) {
     fs::remove_all(scratch, failed);
     return false;

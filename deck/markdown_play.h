@@ -10,6 +10,17 @@
 
 namespace korvel::deck {
 
+// The file in a folder that names the slide files a conversion wrote there,
+// so that the next conversion takes away the ones it no longer writes (and
+// nothing else).
+inline constexpr const char* manifest_name = ".korvel-markdown";
+
+// The slides into the folder (made when missing), each through the tool's
+// safe write, none over one of `inputs`; first the files the last conversion
+// into it wrote, and only those, go. False with the reason.
+bool write_markdown_slides(const std::string& folder, const std::vector<std::string>& inputs,
+                           const markdown::Conversion& conversion, std::string& error);
+
 // Puts each requested picture's cells in its slide's background and sets its
 // text file's field 6 to what attribute bit 7 means there. A picture that
 // cannot be read leaves the theme's background, with a warning.
