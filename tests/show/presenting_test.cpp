@@ -12,13 +12,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::headless_known;
-using korvel::test::read_file;
-using korvel::test::run_headless;
-using korvel::test::TempDir;
-using korvel::test::write_background;
-using korvel::test::write_file;
-
 // A slide of five text lines in a window of two rows at the top: its pages
 // stand at lines 1, 3 and 4 (the last).
 void write_paged_slide(const TempDir& dir, const std::string& name, char fill) {
