@@ -35,14 +35,28 @@ std::string cache_root();
 
 // Converts the markdown file into a folder of its own under the cache root,
 // named by a hash of its bytes, its folder and the converter's version; a
-// folder already made for the same source is used as it is. `folder` is
-// the deck's folder; the warnings of a new conversion go to `messages`.
-bool convert_into_cache(const std::string& markdown_path, std::string& folder,
+// folder already made for the same source is used as it is. A `followed`
+// deck (korvel --watch) has one folder named by its path instead, converted
+// again in place when the source changed. `folder` is the deck's folder;
+// the warnings of a new conversion go to `messages`.
+bool convert_into_cache(const std::string& markdown_path, bool followed, std::string& folder,
                         std::vector<std::string>& messages, std::string& error);
 
 // Every pattern that names a markdown file becomes the pattern of its
 // converted slides; the others stay as they are. False after writing the
 // reason to standard error, prefixed with the program's name.
-bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program);
+bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program,
+                              bool followed = false);
+
+// With korvel --watch: the markdown files among the patterns are followed
+// (inotify, watched in the host's event wait), and a saved edit of one, or
+// of the art and pictures it names, converts it again into its folder, where
+// the show's own following brings the slides to the screen. A source that no
+// longer converts leaves the slides as they were. False with the reason when
+// the files cannot be followed.
+bool follow_markdown_sources(const std::vector<std::string>& markdown_paths, std::string& why);
+
+// The markdown files among the patterns.
+std::vector<std::string> markdown_patterns(const std::vector<std::string>& patterns);
 
 }  // namespace korvel::deck
