@@ -17,6 +17,7 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
+#include "console/slide_preview.h"
 #include "platform/key_codes.h"
 #include "terminal_codec/input_decoder.h"
 #include "text/shown_safely.h"
@@ -36,7 +37,9 @@ struct ConsoleRun {
   ConsoleShow show;
   InputDecoder decoder;
   std::vector<InputEvent> events;
-  std::vector<std::string> shown;  // the screen as last drawn
+  std::vector<std::string> shown;    // the screen as last drawn
+  std::string previewed;             // the next slide the preview is of
+  std::vector<std::string> preview;  // its rows; empty when it does not load
   bool quit = false;
   bool lost = false;
   bool refused = false;  // the show has a console already
@@ -167,11 +170,39 @@ void read_keys(ConsoleRun& run, bool bytes_waiting) {
   }
 }
 
+// The next slide as the show will draw it, made again when the next slide
+// changes (or the slide is told again: its files may have been saved).
+void update_preview(ConsoleRun& run) {
+  const std::string key = run.show.next_path + "\n" + std::to_string(run.show.index);
+  if (key == run.previewed) return;
+  run.previewed = key;
+  run.preview.clear();
+  Screen screen;
+  std::string why;
+  if (!run.show.next_path.empty() && preview_screen(run.show.next_path, screen, why))
+    run.preview = preview_rows(screen);
+}
+
+// With 80 columns and room to spare (the notes keep at least 4 rows), the
+// preview stands under the notes, above the keys.
+constexpr int preview_height = 1 + preview_rows_count;
+bool preview_fits(int width, int height) { return width >= 80 && height >= 11 + preview_height; }
+
 void draw(ConsoleRun& run) {
   int width = 80, height = 24;
   console_tty_size(&width, &height);
   const std::int64_t now = monotonic_us();
-  std::vector<std::string> screen = console_screen(run.show, width, height, now, seconds_of_day());
+  const bool with_preview = preview_fits(width, height) && run.show.index > 0;
+  if (with_preview) update_preview(run);
+  std::vector<std::string> screen = console_screen(
+      run.show, width, with_preview ? height - preview_height : height, now, seconds_of_day());
+  if (with_preview && screen.size() >= 2) {
+    std::vector<std::string> rows = {"Next slide:"};
+    if (run.preview.empty()) rows.push_back("(the next slide does not load)");
+    rows.insert(rows.end(), run.preview.begin(), run.preview.end());
+    rows.resize(static_cast<std::size_t>(preview_height));
+    screen.insert(screen.end() - 2, rows.begin(), rows.end());
+  }
   // The time left turns yellow in its last two minutes and red when over.
   const TimeLeft left = time_left(run.show, now);
   const std::size_t times = static_cast<std::size_t>(times_row(run.show));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "broadcast/feed/screen_feed.h"
 #include "console/console_link.h"
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel")) {
+  const std::vector<std::string> markdown = korvel::deck::markdown_patterns(options.show.patterns);
+  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel",
+                                              options.show.watch)) {
     return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
@@ -103,6 +106,12 @@ int main(int argc, char** argv) {
       return korvel::exit_usage;
     }
     hang_broadcast_on_host();
+  }
+  // With --watch a saved edit of a markdown deck is converted again, where
+  // the show's own following finds it.
+  if (options.show.watch && !korvel::deck::follow_markdown_sources(markdown, error)) {
+    std::fprintf(stderr, "korvel: %s\n", error.c_str());
+    return korvel::exit_usage;
   }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options.show);
