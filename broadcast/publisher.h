@@ -21,7 +21,8 @@ bool broadcast_start(const BroadcastSettings& settings, std::string& error);
 void broadcast_screen(const StreamScreen& screen);
 
 // Sends what is left and the end of the stream, waiting at most about
-// 150 ms (the show waits 200 ms for the publisher's end). "" when every message arrived, otherwise what went wrong.
+// 150 ms (the show waits 200 ms for the publisher's end). "" when every message arrived, otherwise
+// what went wrong.
 std::string broadcast_stop();
 
 }  // namespace korvel

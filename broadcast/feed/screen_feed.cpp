@@ -102,8 +102,8 @@ bool broadcast_feed_start(const BroadcastSettings& settings, std::string& error)
   setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   const std::string program = publisher_program();
   const std::string rate = std::to_string(settings.rate);
-  std::vector<char*> argv = {const_cast<char*>(publisher_name), const_cast<char*>("--rate"),
-                             const_cast<char*>(rate.c_str()), const_cast<char*>("--"),
+  std::vector<char*> argv = {const_cast<char*>(publisher_name),       const_cast<char*>("--rate"),
+                             const_cast<char*>(rate.c_str()),         const_cast<char*>("--"),
                              const_cast<char*>(settings.url.c_str()), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -120,11 +120,10 @@ bool broadcast_feed_start(const BroadcastSettings& settings, std::string& error)
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = -1;
-  const int failed = program.find('/') != std::string::npos
-                         ? posix_spawn(&child, program.c_str(), &actions, &attributes,
-                                       argv.data(), environ)
-                         : posix_spawnp(&child, program.c_str(), &actions, &attributes,
-                                        argv.data(), environ);
+  const int failed =
+      program.find('/') != std::string::npos
+          ? posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ)
+          : posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(ends[1]);
