@@ -205,9 +205,10 @@ void draw(ConsoleRun& run) {
   }
   // The time left turns yellow in its last two minutes and red when over.
   const TimeLeft left = time_left(run.show, now);
-  const std::size_t row = static_cast<std::size_t>(times_row(run.show));
-  if ((left == TimeLeft::last_minutes || left == TimeLeft::over) && row < screen.size())
-    screen[row] = (left == TimeLeft::over ? "\x1b[1;31m" : "\x1b[1;33m") + screen[row] + "\x1b[m";
+  const std::size_t times = static_cast<std::size_t>(times_row(run.show));
+  if ((left == TimeLeft::last_minutes || left == TimeLeft::over) && times < screen.size())
+    screen[times] =
+        (left == TimeLeft::over ? "\x1b[1;31m" : "\x1b[1;33m") + screen[times] + "\x1b[m";
   if (screen == run.shown) return;
   std::string bytes;
   for (std::size_t row = 0; row < screen.size(); ++row) {

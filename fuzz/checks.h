@@ -1,7 +1,7 @@
 // What the fuzz targets share: a check that ends the run (libFuzzer keeps the
 // input), the input read byte by byte, the test that a message built from
-// outside bytes is text a terminal only prints, and a scratch file for
-// targets that read through a path.
+// outside bytes is text a terminal only prints, and scratch files and
+// folders for targets that read through a path.
 #pragma once
 
 #include <unistd.h>
@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel::fuzz {
 
@@ -61,6 +63,22 @@ struct Input {
     return out;
   }
 };
+
+// A fresh folder /tmp/korvel-NAME-XXXXXX for the run, removed with what it
+// holds when the run ends; a failure to make it ends the run.
+inline std::string scratch_folder(const char* name) {
+  std::string pattern = std::string("/tmp/korvel-") + name + "-XXXXXX";
+  check(mkdtemp(pattern.data()) != nullptr, "no scratch folder");
+  static std::vector<std::string> folders;
+  if (folders.empty()) {
+    std::atexit([] {
+      std::error_code ignored;
+      for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+    });
+  }
+  folders.push_back(pattern);
+  return pattern;
+}
 
 // /tmp/korvel-NAME-XXXXXX with the bytes; a failure to make it ends the run.
 // The caller removes it.

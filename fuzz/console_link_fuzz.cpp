@@ -88,9 +88,7 @@ void check_received(const std::string& text, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/korvel-console-link-XXXXXX";
-  check(mkdtemp(folder) != nullptr, "no scratch folder");
-  socket_path = std::string(folder) + "/talk";
+  socket_path = fuzz::scratch_folder("console-link") + "/talk";
   return 0;
 }
 
