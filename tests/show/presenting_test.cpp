@@ -244,5 +244,24 @@ TEST_F(Presenting, WatchedEditsShowAtOnceAndNeverEndTheShow) {
   EXPECT_EQ(seen(dir, "new-slide").top, "new 1     ");
 }
 
+// An edit saved while the help panel (or the blank screen) stands, whose
+// waits take every key, still reaches the screen once it is gone.
+TEST_F(Presenting, AnEditSavedUnderTheHelpPanelShowsAfterIt) {
+  std::string edited = "2,70,1,1,7,0,0\n";
+  for (int line = 1; line <= 5; ++line) edited += "A edit " + std::to_string(line) + "\n";
+  write_file(dir / "edited.txt", edited);
+  for (const char* opener : {"F1", "F7"}) {
+    write_paged_slide(dir, "a", 'A');
+    // Any key closes the help panel (the change itself may): Home is harmless after it.
+    const std::string closer = std::string(opener) == "F1" ? "Home" : "F7";
+    const std::string script = "at 1500 key F9\nkey " + std::string(opener) +
+                               "\nwait 500\nchange " + dir / "a.DET" + " from " +
+                               dir / "edited.txt" + "\nwait 500\nkey " + closer +
+                               "\nwait 3000\nsnap after\nend\n";
+    ASSERT_EQ(run(script, {"--watch"}).status, 0) << opener;
+    EXPECT_EQ(seen(dir, "after").top, "A edit 1  ") << opener;
+  }
+}
+
 }  // namespace
 }  // namespace korvel::test
