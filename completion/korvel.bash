@@ -1,4 +1,4 @@
-# bash completion for korvel, korvel-headless, korvel-deck and korvel-console.
+# bash completion for korvel, korvel-headless, korvel-deck, korvel-console and korvel-broadcast.
 
 _korvel_backgrounds() {
   # Background files in any case, and folders to go on into.
@@ -68,7 +68,7 @@ _korvel_deck() {
   case ${words[1]} in
     import) options="-o --row --split --format --fit --ice --det --help" ;;
     text) options="--window --colour --bright --help" ;;
-    markdown) options="-o --theme --themes --line-numbers --links-in-notes --help" ;;
+    markdown) options="-o --theme --themes --line-numbers --links-in-notes --cache --followed --help" ;;
     *) options="--help" ;;
   esac
   case $prev in
@@ -107,6 +107,19 @@ _korvel_console() {
   fi
 }
 
+# korvel-broadcast is started by korvel; its options, then the address.
+_korvel_broadcast() {
+  local cur prev words cword
+  _init_completion || return
+  local help
+  help=$(_korvel_help_options "$1")
+  _korvel_option_value "$help" && return
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$(cut -d ' ' -f 1 <<<"$help")" -- "$cur"))
+  fi
+}
+
 complete -F _korvel korvel korvel-headless
 complete -F _korvel_deck korvel-deck
 complete -F _korvel_console korvel-console
+complete -F _korvel_broadcast korvel-broadcast
