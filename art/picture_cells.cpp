@@ -1,24 +1,30 @@
 // The search for the cells. Each cell is one of nine glyphs in a foreground
-// and a background colour. The screen is judged as the audience sees it: from
-// the back rows, blurred by 4 pixels, and from the front rows, blurred by 2
-// (where half blocks laid side by side still show as stripes); then, lightly,
-// pixel by pixel, so that edges stay where the picture has them; and a
-// shaded cell pays for the texture it adds where the picture is smooth
-// (what makes a picture look noisy, and what SSIM measures). The blurred
-// views compare the sRGB values the screen shows, as the closeness figure is
-// measured (OKLab there loses 2-3 dB of it on dark photographs); the pixels'
-// own colours are compared in OKLab, where equal distances look equally
-// different, and in sRGB.
+// and a background colour. The screen is judged as the audience sees it from
+// the back rows, blurred by 4 pixels; up close, pixel by pixel (in sRGB
+// values and, lightly, in OKLab, where equal distances look equally
+// different); and by its structural similarity (SSIM) to the picture, which
+// is what keeps it from looking like noise: a dither that brings a smooth
+// patch's mean right loses it, a half block that follows an edge gains it.
+// The blurred view compares the sRGB values the screen shows, as the
+// closeness figure is measured (OKLab there loses 2-3 dB of it).
 //
-// A blurred view is kept on a grid of 4 x 4 pixel blocks (a cell is 2 x 4 of
-// them; the blurs leave little finer). With the blur K, the error of the
+// The blurred view is kept on a grid of 4 x 4 pixel blocks (a cell is 2 x 4
+// of them; the blur leaves little finer). With the blur K, the error of the
 // rendering R against the target T is |K(R - T)|^2; changing one cell by D
 // changes it by 2 D.F + D.G.D, where G = K'K (a Gaussian sqrt(2) times as
 // wide) and F = G(R - T) is kept up to date as cells change. Each cell in
 // turn takes the choice that lowers the whole error most, so a cell's error
 // is made up by its neighbours: the error spreads as in error diffusion, but
-// towards what the blurred picture needs. A few sweeps, in alternating
-// directions, settle it.
+// towards what the blurred picture needs. Two sweeps, in alternating
+// directions, settle that.
+//
+// Then the refinement: sweeps in which a cell chooses among the few choices
+// that cost least as above the one that also does best for SSIM over the
+// windows it touches (art/picture_structure.h). How much the close view and
+// SSIM count is set sweep by sweep: raised while the screen is short of
+// 15.25 dB pixel by pixel or of SSIM 0.22, lowered (down to half their first
+// values) while it is past them, so the view from the seats gets what the
+// close view can spare.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +32,7 @@
 
 #include "art/perceptual.h"
 #include "art/picture.h"
+#include "art/picture_structure.h"
 #include "screen/palette.h"
 
 namespace korvel::art {
@@ -43,19 +50,22 @@ constexpr float block_pixels = block * block;
 constexpr std::uint8_t glyph_bytes[] = {0x20, 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xB0, 0xB1, 0xB2};
 constexpr int glyph_count = sizeof glyph_bytes;
 
-// The two views: the blur in pixels and how much each counts.
-constexpr float view_sigma[2] = {4.0f, 2.0f};
-constexpr float view_weight[2] = {1.0f, 0.3f};
-// How much each pixel's own error counts: in OKLab and in sRGB values.
-constexpr float plain_weight = 0.1f;
-constexpr float plain_weight_srgb = 0.2f;
-// The price of texture: on each colour channel, what a dither of pixels
-// uncorrelated with the picture costs in SSIM where the picture's own
-// variance is what it is, with SSIM's form (c2 somewhat below its constant,
-// as the cell's variance is taken over more pixels than its window).
-constexpr float texture_weight = 0.010f * 128;
-constexpr float texture_c2 = 0.0003f;
-constexpr int sweeps = 4;
+// The blur of the view from the seats, in pixels.
+constexpr float view_sigma = 4.0f;
+// How much each pixel's own error counts in OKLab (fixed) and in sRGB values
+// (to begin with) against the blurred view.
+constexpr float plain_weight_lab = 0.05f;
+constexpr float first_plain_weight = 0.13f;
+constexpr int sweeps = 2;
+// The refinement: SSIM's first weight, the choices tried in each cell, the
+// sweeps, and what the close view is held to.
+constexpr float first_structure_weight = 0.008f;
+constexpr int shortlist = 6, solids = 2;
+constexpr int refinements = 6;
+// The weights never fall below half their first values: a picture that is
+// easily close keeps flat areas flat.
+constexpr double wanted_ssim = 0.22, wanted_plain_psnr = 15.25;
+constexpr float lowest_share = 0.5f;
 
 struct Vec {
   float x = 0, y = 0, z = 0;
@@ -73,41 +83,41 @@ Vec lab_vec(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 Vec srgb_vec(const std::uint8_t* p) { return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}; }
 
-// One blurred view: G along one axis, G between a cell's blocks, and the
+// The blurred view: G along one axis, G between a cell's blocks, and the
 // field G(R - T) on the block grid.
 struct View {
   int radius = 0;
-  float weight = 0;
   std::array<float, 2 * max_radius + 1> kernel{};
   std::array<std::array<float, cell_blocks>, cell_blocks> within{};
   std::vector<Vec> field;
 };
 
 // What the search knows of a glyph: its coverage of each block of the cell
-// (block k is row k / 2, column k % 2), its pixel mask, and for each view
-// the fg.fg, fg.bg and bg.bg weights of D.G.D.
+// (block k is row k / 2, column k % 2), its pixel mask, and the fg.fg, fg.bg
+// and bg.bg weights of D.G.D.
 struct Glyph {
   std::uint8_t byte = 0;
   std::array<float, cell_blocks> cover{};
   std::array<std::uint8_t, 16> rows{};
   int pixels = 0;
-  float aa[2] = {}, ab[2] = {}, bb[2] = {};
+  float aa = 0, ab = 0, bb = 0;
 };
 
 struct Search {
-  std::array<View, 2> views;
+  View view;
   std::array<Glyph, glyph_count> glyphs{};
   std::array<Vec, 16> palette{};             // sRGB values 0-1
   std::array<Vec, 16> palette_lab{};         // OKLab
+  float products[16][16] = {};               // of the sRGB values, bg by fg
   std::vector<Vec> target, target_rgb;       // pixel by pixel, in OKLab and in sRGB values
   std::vector<Vec> target_blocks, rendered;  // sRGB, on the block grid
   int backgrounds = 8;
+  float plain_weight = first_plain_weight;  // of the sRGB values, pixel by pixel
 };
 
-void make_view(View& view, float sigma_pixels, float weight) {
+void make_view(View& view, float sigma_pixels) {
   const double sigma = sigma_pixels * std::sqrt(2.0) / block;
   view.radius = std::min(max_radius, static_cast<int>(std::ceil(3 * sigma)));
-  view.weight = weight;
   double total = 0;
   for (int d = -view.radius; d <= view.radius; ++d) total += std::exp(-d * d / (2 * sigma * sigma));
   view.kernel.fill(0);
@@ -132,14 +142,12 @@ void make_glyphs(Search& s, const GlyphRows& font) {
         glyph.cover[(y / block) * 2 + x / block] += 1.0f / block_pixels;
       }
     }
-    for (int v = 0; v < 2; ++v) {
-      for (int k = 0; k < cell_blocks; ++k) {
-        for (int l = 0; l < cell_blocks; ++l) {
-          const float w = s.views[v].within[k][l], ck = glyph.cover[k], cl = glyph.cover[l];
-          glyph.aa[v] += w * ck * cl;
-          glyph.ab[v] += w * ck * (1 - cl);
-          glyph.bb[v] += w * (1 - ck) * (1 - cl);
-        }
+    for (int k = 0; k < cell_blocks; ++k) {
+      for (int l = 0; l < cell_blocks; ++l) {
+        const float w = s.view.within[k][l], ck = glyph.cover[k], cl = glyph.cover[l];
+        glyph.aa += w * ck * cl;
+        glyph.ab += w * ck * (1 - cl);
+        glyph.bb += w * (1 - ck) * (1 - cl);
       }
     }
   }
@@ -150,7 +158,7 @@ int block_index(int cell, int k) {
   return (cy * 4 + k / 2) * grid_width + cx * 2 + k % 2;
 }
 
-// Adds G * (the change on one block) to a view's field.
+// Adds G * (the change on one block) to the view's field.
 void spread(View& view, int q, Vec change) {
   const int qx = q % grid_width, qy = q / grid_width;
   for (int dy = -view.radius; dy <= view.radius; ++dy) {
@@ -166,11 +174,10 @@ void spread(View& view, int q, Vec change) {
 }
 
 // The sums of the target over each glyph's pixels in a cell and over all
-// of them, and its variance there.
+// of them.
 struct CellSums {
   std::array<Vec, glyph_count> inside{}, inside_rgb{};
   Vec all, all_rgb;
-  Vec variance;  // of the pixels' sRGB values, channel by channel
 };
 
 CellSums cell_sums(const Search& s, int cell) {
@@ -186,14 +193,6 @@ CellSums cell_sums(const Search& s, int cell) {
         if (s.glyphs[g].rows[y] & (0x80 >> x)) sums.inside[g] += lab, sums.inside_rgb[g] += rgb;
     }
   }
-  const Vec mean = sums.all_rgb * (1.0f / 128);
-  for (int y = 0; y < 16; ++y) {
-    const std::size_t at = static_cast<std::size_t>(cy * 16 + y) * width + cx * 8;
-    for (int x = 0; x < 8; ++x) {
-      const Vec d = s.target_rgb[at + x] - mean;
-      sums.variance += Vec{d.x * d.x, d.y * d.y, d.z * d.z} * (1.0f / 128);
-    }
-  }
   return sums;
 }
 
@@ -201,67 +200,70 @@ struct Choice {
   int glyph = 1, foreground = 7, background = 0;
 };
 
-// What uncorrelated texture of this variance costs in SSIM on one channel
-// where the picture's own variance is `own`.
-float texture_cost(float added, float own) {
-  return texture_c2 * added / ((own + texture_c2) * (own + added + texture_c2));
+bool operator==(Choice a, Choice b) {
+  return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background;
 }
 
-Choice best_choice(const Search& s, int cell, const CellSums& sums) {
-  // W = F - G R_old within the cell, for each view.
-  std::array<std::array<Vec, cell_blocks>, 2> w{};
-  std::array<Vec, 2> w_total{};
-  for (int v = 0; v < 2; ++v) {
-    for (int k = 0; k < cell_blocks; ++k) {
-      Vec h;
-      for (int l = 0; l < cell_blocks; ++l)
-        h += s.rendered[block_index(cell, l)] * s.views[v].within[k][l];
-      w[v][k] = s.views[v].field[block_index(cell, k)] - h;
-      w_total[v] += w[v][k];
-    }
+// Calls visit(cost, choice) for every choice of the cell: the cost is the
+// blurred and the pixel-by-pixel error with the cell so drawn, less a part
+// the same for all choices.
+template <class Visit>
+void each_choice(const Search& s, int cell, const CellSums& sums, Visit&& visit) {
+  // W = F - G R_old within the cell.
+  std::array<Vec, cell_blocks> w{};
+  Vec w_total;
+  for (int k = 0; k < cell_blocks; ++k) {
+    Vec h;
+    for (int l = 0; l < cell_blocks; ++l)
+      h += s.rendered[block_index(cell, l)] * s.view.within[k][l];
+    w[k] = s.view.field[block_index(cell, k)] - h;
+    w_total += w[k];
   }
-  Choice best;
-  float best_cost = std::numeric_limits<float>::max();
   for (int g = 0; g < glyph_count; ++g) {
     const Glyph& glyph = s.glyphs[g];
     // The cost is fg.p + bg.q + ff |fg|^2 + fb fg.bg + bb |bg|^2 in sRGB,
-    // the same with pl, ql, ffl and bbl in OKLab, and the texture's price.
-    const float ps = plain_weight_srgb;
+    // and the same with pl, ql, ffl and bbl in OKLab.
+    const float ps = s.plain_weight;
     Vec p = sums.inside_rgb[g] * (-2 * ps);
     Vec q = (sums.all_rgb - sums.inside_rgb[g]) * (-2 * ps);
     float ff = ps * glyph.pixels, fb = 0, bb = ps * (128 - glyph.pixels);
-    for (int v = 0; v < 2; ++v) {
-      const float weight = s.views[v].weight * block_pixels;
-      if (weight == 0) continue;
-      Vec a;
-      for (int k = 0; k < cell_blocks; ++k) a += w[v][k] * glyph.cover[k];
-      p += a * (2 * weight);
-      q += (w_total[v] - a) * (2 * weight);
-      ff += weight * glyph.aa[v];
-      fb += 2 * weight * glyph.ab[v];
-      bb += weight * glyph.bb[v];
+    Vec a;
+    for (int k = 0; k < cell_blocks; ++k) a += w[k] * glyph.cover[k];
+    p += a * (2 * block_pixels);
+    q += (w_total - a) * (2 * block_pixels);
+    ff += block_pixels * glyph.aa;
+    fb += 2 * block_pixels * glyph.ab;
+    bb += block_pixels * glyph.bb;
+    const Vec pl = sums.inside[g] * (-2 * plain_weight_lab);
+    const Vec ql = (sums.all - sums.inside[g]) * (-2 * plain_weight_lab);
+    const float ffl = plain_weight_lab * glyph.pixels;
+    const float bbl = plain_weight_lab * (128 - glyph.pixels);
+    // The cost is by_foreground[f] + by_background[b] + fb fg.bg.
+    float by_foreground[16], by_background[16];
+    for (int f = 0; f < 16; ++f) {
+      const Vec fg = s.palette[f], fgl = s.palette_lab[f];
+      by_foreground[f] = fg.dot(p) + ff * fg.dot(fg) + fgl.dot(pl) + ffl * fgl.dot(fgl);
+      by_background[f] = fg.dot(q) + bb * fg.dot(fg) + fgl.dot(ql) + bbl * fgl.dot(fgl);
     }
-    const Vec pl = sums.inside[g] * (-2 * plain_weight);
-    const Vec ql = (sums.all - sums.inside[g]) * (-2 * plain_weight);
-    const float ffl = plain_weight * glyph.pixels, bbl = plain_weight * (128 - glyph.pixels);
-    const float mixed = glyph.pixels * (128 - glyph.pixels) / (128.0f * 128.0f);
-    for (int b = 0; b < s.backgrounds; ++b) {
-      const Vec bg = s.palette[b], bgl = s.palette_lab[b];
-      const float base = bg.dot(q) + bb * bg.dot(bg) + bgl.dot(ql) + bbl * bgl.dot(bgl);
-      for (int f = 0; f < 16; ++f) {
-        const Vec fg = s.palette[f], fgl = s.palette_lab[f];
-        float cost =
-            base + fg.dot(p) + ff * fg.dot(fg) + fb * fg.dot(bg) + fgl.dot(pl) + ffl * fgl.dot(fgl);
-        if (mixed > 0 && f != b) {
-          const Vec d = fg - bg;
-          cost += texture_weight * (texture_cost(mixed * d.x * d.x, sums.variance.x) +
-                                    texture_cost(mixed * d.y * d.y, sums.variance.y) +
-                                    texture_cost(mixed * d.z * d.z, sums.variance.z));
-        }
-        if (cost < best_cost) best_cost = cost, best = {g, f, b};
-      }
+    // Each drawing once: a blank in foreground 0, a full block on
+    // background 0, and no other glyph in one colour on itself.
+    const int backgrounds = g == 1 ? 1 : s.backgrounds, foregrounds = g == 0 ? 1 : 16;
+    for (int b = 0; b < backgrounds; ++b) {
+      float cost[16];
+      for (int f = 0; f < 16; ++f)
+        cost[f] = by_foreground[f] + by_background[b] + fb * s.products[b][f];
+      for (int f = 0; f < foregrounds; ++f)
+        if (g < 2 || f != b) visit(cost[f], Choice{g, f, b});
     }
   }
+}
+
+Choice best_choice(const Search& s, int cell, const CellSums& sums) {
+  Choice best;
+  float best_cost = std::numeric_limits<float>::max();
+  each_choice(s, cell, sums, [&](float cost, Choice choice) {
+    if (cost < best_cost) best_cost = cost, best = choice;
+  });
   return best;
 }
 
@@ -271,8 +273,7 @@ void apply(Search& s, int cell, Choice choice) {
   for (int k = 0; k < cell_blocks; ++k) {
     const int q = block_index(cell, k);
     const Vec now = fg * glyph.cover[k] + bg * (1 - glyph.cover[k]);
-    for (View& view : s.views)
-      if (view.weight != 0) spread(view, q, now - s.rendered[q]);
+    spread(s.view, q, now - s.rendered[q]);
     s.rendered[q] = now;
   }
 }
@@ -317,13 +318,136 @@ void compute_field(const Search& s, View& view) {
     }
 }
 
+DrawnCell drawn_cell(const Search& s, Choice c) {
+  DrawnCell d;
+  d.rows = s.glyphs[c.glyph].rows.data();
+  const Rgb fg = pc_colour_rgb(c.foreground), bg = pc_colour_rgb(c.background);
+  d.foreground = {static_cast<float>(fg.r), static_cast<float>(fg.g), static_cast<float>(fg.b)};
+  d.background = {static_cast<float>(bg.r), static_cast<float>(bg.g), static_cast<float>(bg.b)};
+  return d;
+}
+
+// The screen's pixels as the choices draw them (sRGB bytes, 3 a pixel).
+std::vector<std::uint8_t> draw_choices(const Search& s, const std::vector<Choice>& choices) {
+  std::vector<std::uint8_t> drawn(static_cast<std::size_t>(width) * height * 3);
+  for (int cell = 0; cell < screen_cells; ++cell) {
+    const DrawnCell d = drawn_cell(s, choices[cell]);
+    const int x0 = cell % screen_columns * 8, y0 = cell / screen_columns * 16;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 8; ++i) {
+        const auto& colour = d.rows[j] & (0x80 >> i) ? d.foreground : d.background;
+        for (int c = 0; c < 3; ++c)
+          drawn[(static_cast<std::size_t>(y0 + j) * width + x0 + i) * 3 + c] =
+              static_cast<std::uint8_t>(colour[c]);
+      }
+  }
+  return drawn;
+}
+
+// The mean square error pixel by pixel, on 0-1 values.
+double plain_error(const StructureField& field) {
+  double error = 0;
+  for (int c = 0; c < 3; ++c)
+    for (std::size_t i = 0; i < field.target[c].size(); ++i) {
+      const double d = (field.drawn[c][i] - field.target[c][i]) / 255.0;
+      error += d * d;
+    }
+  return error / (3.0 * width * height);
+}
+
+// The factor a weight is changed by between sweeps: above 1 while the
+// figure is short of what it should be (`short_by` the ratio, past 1 when
+// short), within a factor of 2 either way.
+float weight_change(double short_by) {
+  if (!(short_by > 0)) return 2;
+  return static_cast<float>(std::clamp(short_by * short_by, 0.5, 2.0));
+}
+
+void refine(Search& s, const Picture& fitted, const std::vector<CellSums>& sums,
+            std::vector<Choice>& choices) {
+  StructureField field = make_structure(fitted.rgb, draw_choices(s, choices));
+  float structure_weight = first_structure_weight;
+  struct Candidate {
+    float cost;
+    Choice choice;
+  };
+  std::vector<Candidate> best;
+  // The cells to look at in a sweep: all at first, then those near a cell
+  // that changed in the sweep before.
+  std::vector<char> active(screen_cells, 1), next(screen_cells);
+  for (int sweep = 0; sweep < refinements; ++sweep) {
+    if (sweep > 0) {
+      const double ssim = structure_mean(field), plain = plain_error(field);
+      structure_weight = std::max(structure_weight * weight_change(wanted_ssim / ssim),
+                                  first_structure_weight * lowest_share);
+      s.plain_weight =
+          std::max(s.plain_weight * weight_change(plain * std::pow(10.0, wanted_plain_psnr / 10)),
+                   first_plain_weight * lowest_share);
+    }
+    std::fill(next.begin(), next.end(), 0);
+    for (int row = 0; row < screen_rows; ++row) {
+      const bool leftwards = (row + sweep) % 2 == 1;
+      for (int i = 0; i < screen_columns; ++i) {
+        const int cell = row * screen_columns + (leftwards ? screen_columns - 1 - i : i);
+        if (!active[cell]) continue;
+        const Choice now = choices[cell];
+        float now_cost = 0;
+        best.clear();
+        // The cheapest solid cell of each colour (a blank or a full block).
+        std::array<Candidate, 16> solid;
+        solid.fill({std::numeric_limits<float>::max(), Choice{}});
+        each_choice(s, cell, sums[cell], [&](float cost, Choice choice) {
+          if (choice == now) now_cost = cost;
+          if (choice.glyph < 2) {
+            Candidate& c = solid[choice.glyph == 0 ? choice.background : choice.foreground];
+            if (cost < c.cost) c = {cost, choice};
+          }
+          if (static_cast<int>(best.size()) == shortlist) {
+            if (cost >= best.back().cost) return;
+            best.pop_back();
+          }
+          const auto at = std::upper_bound(best.begin(), best.end(), cost,
+                                           [](float c, const Candidate& k) { return c < k.cost; });
+          best.insert(at, {cost, choice});
+        });
+        // Smooth patches of the picture keep their SSIM only in solid
+        // cells, which the blurred view seldom ranks high: the best two
+        // are tried too.
+        std::partial_sort(solid.begin(), solid.begin() + solids, solid.end(),
+                          [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+        for (int k = 0; k < solids; ++k)
+          if (std::none_of(best.begin(), best.end(),
+                           [&](const Candidate& c) { return c.choice == solid[k].choice; }))
+            best.push_back(solid[k]);
+        Choice chosen = now;
+        double chosen_total = now_cost;
+        for (const Candidate& k : best) {
+          if (k.choice == now) continue;
+          const double total =
+              k.cost - structure_weight * structure_change(field, cell, drawn_cell(s, k.choice));
+          if (total < chosen_total) chosen_total = total, chosen = k.choice;
+        }
+        if (chosen == now) continue;
+        choices[cell] = chosen;
+        apply(s, cell, chosen);
+        structure_apply(field, cell, drawn_cell(s, chosen));
+        const int cx = cell % screen_columns, cy = cell / screen_columns;
+        for (int y = std::max(0, cy - 1); y <= std::min(screen_rows - 1, cy + 1); ++y)
+          for (int x = std::max(0, cx - 1); x <= std::min(screen_columns - 1, cx + 1); ++x)
+            next[y * screen_columns + x] = 1;
+      }
+    }
+    active.swap(next);
+  }
+}
+
 }  // namespace
 
 PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& options,
                                 const GlyphRows& font) {
   Search s;
   s.backgrounds = options.ice ? 16 : 8;
-  for (int v = 0; v < 2; ++v) make_view(s.views[v], view_sigma[v], view_weight[v]);
+  make_view(s.view, view_sigma);
   make_glyphs(s, font);
   for (int c = 0; c < 16; ++c) {
     const Rgb rgb = pc_colour_rgb(c);
@@ -331,6 +455,8 @@ PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& op
     s.palette[c] = srgb_vec(bytes);
     s.palette_lab[c] = lab_vec(rgb.r, rgb.g, rgb.b);
   }
+  for (int b = 0; b < 16; ++b)
+    for (int f = 0; f < 16; ++f) s.products[b][f] = s.palette[b].dot(s.palette[f]);
   const Picture fitted = fit_picture(picture, options.fit, width, height);
   prepare_target(s, fitted);
 
@@ -349,7 +475,7 @@ PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& op
     for (int k = 0; k < cell_blocks; ++k)
       s.rendered[block_index(cell, k)] = s.palette[choices[cell].foreground];
   }
-  for (View& view : s.views) compute_field(s, view);
+  compute_field(s, s.view);
   for (int sweep = 0; sweep < sweeps; ++sweep) {
     for (int row = 0; row < screen_rows; ++row) {
       const bool leftwards = (row + sweep) % 2 == 1;
@@ -360,6 +486,7 @@ PictureScreen picture_to_screen(const Picture& picture, const PictureOptions& op
       }
     }
   }
+  refine(s, fitted, sums, choices);
 
   PictureScreen out;
   out.ice = options.ice;

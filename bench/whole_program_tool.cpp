@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench/bench_decks.h"
-#include "tests/kit/pty_session.h"
 #include "bench/screen_model.h"
 #include "bench/transition_deck.h"
 #include "bench/watch.h"
+#include "tests/kit/pty_session.h"
 #include "transitions/effects.h"
 #include "transitions/random.h"
 #include "transitions/transition.h"

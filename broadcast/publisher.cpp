@@ -27,8 +27,8 @@ namespace {
 
 constexpr long post_timeout_ms = 2000;
 constexpr long connect_timeout_ms = 1000;
-constexpr long end_timeout_ms = 300;
-constexpr auto stop_wait = std::chrono::milliseconds(500);
+constexpr long end_timeout_ms = 70;
+constexpr auto stop_wait = std::chrono::milliseconds(150);
 
 std::int64_t now_us() {
   timespec ts{};
@@ -212,17 +212,11 @@ void run(Publisher& pub) {
   pub.finished_signal.notify_all();
 }
 
-bool postable(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 }  // namespace
 
 bool broadcast_start(const BroadcastSettings& settings, std::string& error) {
-  if (!postable(settings.url) || settings.url.size() <= 8) {
-    error = "--broadcast takes the http:// or https:// address of a publisher endpoint";
-    return false;
-  }
+  error = broadcast_address_problem(settings.url);
+  if (!error.empty()) return false;
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     error = "libcurl could not be set up";
     return false;

@@ -3,7 +3,7 @@
 # the prefix).
 include(GNUInstallDirs)
 
-set(korvel_programs korvel korvel-headless korvel-deck korvel-console)
+set(korvel_programs korvel korvel-headless korvel-deck korvel-console korvel-broadcast)
 install(TARGETS ${korvel_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(program ${korvel_programs})
   install(FILES ${CMAKE_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -39,6 +39,9 @@ if(KORVEL_TESTS)
   else()
     set(korvel_paths_kept clean)
   endif()
+  add_test(NAME show_links COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/show_links_test.sh
+    $<TARGET_FILE:korvel> $<TARGET_FILE:korvel-broadcast>)
+  set_tests_properties(show_links PROPERTIES LABELS install SKIP_RETURN_CODE 77)
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
                                 ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${korvel_paths_kept})
   set_tests_properties(install PROPERTIES LABELS install TIMEOUT 60)

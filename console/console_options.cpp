@@ -3,8 +3,17 @@
 namespace korvel {
 
 const std::vector<OptionRow<ConsoleOptions>>& console_option_rows() {
-  // Only --help and --version, which every program takes.
-  static const std::vector<OptionRow<ConsoleOptions>> rows;
+  static const std::vector<OptionRow<ConsoleOptions>> rows = {
+      {{"duration", "MINUTES",
+        "the talk's length: the time left is shown, yellow in its\n"
+        "last two minutes and red once it is over (1 to 1440)"},
+       [](ConsoleOptions& o, const std::string& v) {
+         std::uint64_t minutes = 0;
+         if (!parse_decimal(v, 1440, &minutes) || minutes == 0) return false;
+         o.duration_minutes = static_cast<int>(minutes);
+         return true;
+       }},
+  };
   return rows;
 }
 
@@ -14,7 +23,8 @@ std::string console_usage() {
                      "SOCKET`:\n"
                      "the slide, the next slide, the page, the speaker notes (NAME.NOTES), the "
                      "time.\n"
-                     "F5, F6, PgUp, PgDn, Home, End and F9 act on the show; q leaves the console.\n"
+                     "F5, F6, PgUp, PgDn, Home, End and F9 act on the show; a slide's number and\n"
+                     "Enter go to it, g lists the slides to choose from; q leaves the console.\n"
                      "SOCKET is a path, or a name in $XDG_RUNTIME_DIR.\n",
                      ""},
                     console_option_rows());

@@ -10,6 +10,7 @@ namespace korvel {
 
 struct ConsoleOptions {
   std::vector<std::string> words;  // the SOCKET, when the line is right
+  int duration_minutes = 0;        // --duration; 0: none
 };
 
 const std::vector<OptionRow<ConsoleOptions>>& console_option_rows();

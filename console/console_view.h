@@ -23,8 +23,28 @@ struct ConsoleShow {
   int top_line = 0;
   int page_lines = 1;
   int line_count = 0;
-  std::u32string notes;  // safe text
+  std::u32string notes;              // safe text
+  std::vector<std::string> entries;  // every slide's background, from the entry lines
+  // The talk's length (--duration), 0: none; the times row then says the
+  // time left, or how far over it is.
+  std::int64_t duration_us = 0;
+  // What the presenter is typing or choosing: a slide number before Enter,
+  // and the list of slides (g) with the one chosen and each one's title.
+  std::string typed;
+  bool picking = false;
+  int picked = 1;  // from 1
+  std::vector<std::string> titles;
 };
+
+// How the times row stands against --duration.
+enum class TimeLeft { none, plenty, last_minutes, over };
+TimeLeft time_left(const ConsoleShow& show, std::int64_t now_us);
+// The row of the screen that shows the times (its colour follows time_left).
+int times_row(const ConsoleShow& show);
+
+// A slide's title for the list: the SAUCE title of its background, else the
+// first line of its text without its colour codes; "" when neither has one.
+std::string slide_title(const std::string& background_path);
 
 // Takes one message in at the console's monotonic time. A slide message
 // clears the notes: the caller reads the new slide's (read_notes).

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "console/console_tty.h"
 #include "console/console_view.h"
 #include "console/notes.h"
+#include "console/slide_preview.h"
+#include "platform/key_codes.h"
 #include "terminal_codec/input_decoder.h"
 #include "text/shown_safely.h"
 
@@ -34,7 +37,9 @@ struct ConsoleRun {
   ConsoleShow show;
   InputDecoder decoder;
   std::vector<InputEvent> events;
-  std::vector<std::string> shown;  // the screen as last drawn
+  std::vector<std::string> shown;    // the screen as last drawn
+  std::string previewed;             // the next slide the preview is of
+  std::vector<std::string> preview;  // its rows; empty when it does not load
   bool quit = false;
   bool lost = false;
   bool refused = false;  // the show has a console already
@@ -103,13 +108,52 @@ bool wait_for_hello(ConsoleRun& run, std::string* error) {
   return false;
 }
 
-void press(ConsoleRun& run, KeyCode code) {
-  if (code == 'q' || code == 'Q') run.quit = true;
-  const char* name = console_key_name(code);
-  if (name == nullptr) return;
-  const std::string line = key_line(name);
+void send_line(ConsoleRun& run, const std::string& line) {
   // The show reads at once; a show that is gone shows as the end of its stream.
   send(run.socket_fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+void go_to(ConsoleRun& run, int slide) {
+  if (slide >= 1 && slide <= run.show.count) send_line(run, goto_line(slide));
+}
+
+// The list of slides (g): Up and Down choose, Enter goes, Esc or g closes.
+bool press_in_list(ConsoleRun& run, KeyCode code) {
+  ConsoleShow& show = run.show;
+  const int count = static_cast<int>(show.entries.size());
+  if (code == keys::up) show.picked = std::max(show.picked - 1, 1);
+  if (code == keys::down) show.picked = std::min(show.picked + 1, std::max(count, 1));
+  if (code == keys::page_up) show.picked = std::max(show.picked - 10, 1);
+  if (code == keys::page_down) show.picked = std::min(show.picked + 10, std::max(count, 1));
+  if (code == keys::enter) go_to(run, show.picked);
+  if (code == keys::enter || code == keys::escape || code == 'g' || code == 'G')
+    show.picking = false;
+  return code != 'q' && code != 'Q';
+}
+
+void open_list(ConsoleRun& run) {
+  ConsoleShow& show = run.show;
+  show.picking = true;
+  show.typed.clear();
+  show.picked = std::clamp(show.index, 1, std::max(static_cast<int>(show.entries.size()), 1));
+  show.titles.clear();
+  for (const std::string& path : show.entries) show.titles.push_back(slide_title(path));
+}
+
+void press(ConsoleRun& run, KeyCode code) {
+  if (run.show.picking && press_in_list(run, code)) return;
+  if (code == 'q' || code == 'Q') run.quit = true;
+  std::string& typed = run.show.typed;
+  if (code >= '0' && code <= '9') {
+    if (typed.size() < 2) typed += static_cast<char>(code);
+    return;
+  }
+  if (code == keys::enter && !typed.empty()) go_to(run, std::stoi(typed));
+  if (code == keys::enter || code == keys::escape || code == keys::backspace) typed.clear();
+  if (code == 'g' || code == 'G') open_list(run);
+  const char* name = console_key_name(code);
+  if (name == nullptr) return;
+  send_line(run, key_line(name));
 }
 
 void read_keys(ConsoleRun& run, bool bytes_waiting) {
@@ -126,11 +170,45 @@ void read_keys(ConsoleRun& run, bool bytes_waiting) {
   }
 }
 
+// The next slide as the show will draw it, made again when the next slide
+// changes (or the slide is told again: its files may have been saved).
+void update_preview(ConsoleRun& run) {
+  const std::string key = run.show.next_path + "\n" + std::to_string(run.show.index);
+  if (key == run.previewed) return;
+  run.previewed = key;
+  run.preview.clear();
+  Screen screen;
+  std::string why;
+  if (!run.show.next_path.empty() && preview_screen(run.show.next_path, screen, why))
+    run.preview = preview_rows(screen);
+}
+
+// With 80 columns and room to spare (the notes keep at least 4 rows), the
+// preview stands under the notes, above the keys.
+constexpr int preview_height = 1 + preview_rows_count;
+bool preview_fits(int width, int height) { return width >= 80 && height >= 11 + preview_height; }
+
 void draw(ConsoleRun& run) {
   int width = 80, height = 24;
   console_tty_size(&width, &height);
-  std::vector<std::string> screen =
-      console_screen(run.show, width, height, monotonic_us(), seconds_of_day());
+  const std::int64_t now = monotonic_us();
+  const bool with_preview = preview_fits(width, height) && run.show.index > 0;
+  if (with_preview) update_preview(run);
+  std::vector<std::string> screen = console_screen(
+      run.show, width, with_preview ? height - preview_height : height, now, seconds_of_day());
+  if (with_preview && screen.size() >= 2) {
+    std::vector<std::string> rows = {"Next slide:"};
+    if (run.preview.empty()) rows.push_back("(the next slide does not load)");
+    rows.insert(rows.end(), run.preview.begin(), run.preview.end());
+    rows.resize(static_cast<std::size_t>(preview_height));
+    screen.insert(screen.end() - 2, rows.begin(), rows.end());
+  }
+  // The time left turns yellow in its last two minutes and red when over.
+  const TimeLeft left = time_left(run.show, now);
+  const std::size_t times = static_cast<std::size_t>(times_row(run.show));
+  if ((left == TimeLeft::last_minutes || left == TimeLeft::over) && times < screen.size())
+    screen[times] =
+        (left == TimeLeft::over ? "\x1b[1;31m" : "\x1b[1;33m") + screen[times] + "\x1b[m";
   if (screen == run.shown) return;
   std::string bytes;
   for (std::size_t row = 0; row < screen.size(); ++row) {
@@ -191,6 +269,7 @@ int console_main(int argc, char** argv) {
   const ParseResult parsed = parse_console_options(argc, argv, options, &error);
   if (!answer_parse(parsed, console_usage(), "korvel-console", error, &status)) return status;
   ConsoleRun run;
+  run.show.duration_us = std::int64_t{options.duration_minutes} * 60'000'000;
   if (!console_socket_path(options.words[0], std::getenv("XDG_RUNTIME_DIR"), &path, &error) ||
       (run.socket_fd = connect_to(path, &error)) < 0 || !wait_for_hello(run, &error)) {
     std::fprintf(stderr, "korvel-console: %s\n", error.c_str());

@@ -1,8 +1,6 @@
 // korvel-deck markdown TALK.md -o FOLDER [--theme NAME] [--line-numbers] [--links-in-notes]
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "deck/arguments.h"
@@ -11,7 +9,6 @@
 #include "deck/markdown_play.h"
 #include "deck/slide_check.h"
 #include "markdown/convert.h"
-#include "markdown/deck_folder.h"
 #include "text/shown_safely.h"
 
 namespace korvel::deck {
@@ -59,39 +56,6 @@ const char* style_name(markdown::BreakStyle style) {
   return "";
 }
 
-// The slides into the folder, each through the tool's safe write; first the
-// files the last conversion into it wrote (and nothing else) go.
-bool write_slides(const std::string& folder, const std::string& source,
-                  const markdown::Conversion& conversion, std::string& error) {
-  std::error_code failed;
-  std::filesystem::create_directories(folder, failed);
-  if (failed) {
-    error = folder + ": " + failed.message();
-    return false;
-  }
-  std::string manifest_path = folder + "/" + markdown::manifest_name, old;
-  if (read_whole_file(manifest_path, old, error)) {
-    std::istringstream names(old);
-    for (std::string name; std::getline(names, name);) {
-      if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
-      std::filesystem::remove(folder + "/" + name, failed);
-    }
-  }
-  std::string manifest;
-  for (const markdown::OutputFile& file : conversion.files) {
-    if (!write_whole_file(folder + "/" + file.name, file.bytes, error, {source})) {
-      error = folder + "/" + file.name + ": " + error;
-      return false;
-    }
-    manifest += file.name + "\n";
-  }
-  if (!write_whole_file(manifest_path, manifest, error, {source})) {
-    error = manifest_path + ": " + error;
-    return false;
-  }
-  return true;
-}
-
 int list_themes() {
   for (int i = 0; i < markdown::theme_count; ++i)
     std::printf("%-8s %s\n", markdown::themes[i].name, markdown::themes[i].summary);
@@ -136,7 +100,7 @@ int markdown_command(int argc, char** argv) {
   for (const markdown::Warning& e : conversion.errors)
     std::fprintf(stderr, "%s\n", markdown::format_warning(shown_safely(in), e, true).c_str());
   if (!ok) return fail(shown_safely(in) + ": the source has errors; nothing was written", 1);
-  if (!write_slides(*folder, in, conversion, error)) return fail(shown_safely(error), 1);
+  if (!write_markdown_slides(*folder, {in}, conversion, error)) return fail(shown_safely(error), 1);
   std::printf("wrote %d slide%s to %s (the deck is cut %s)\n", conversion.slides,
               conversion.slides == 1 ? "" : "s", shown_safely(*folder).c_str(),
               style_name(conversion.style));

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "deck/file_io.h"
 #include "deck/picture_background.h"
 #include "deck/text_source.h"
-#include "markdown/deck_folder.h"
 #include "platform/pc.h"
 #include "slides/background.h"
 #include "text/shown_safely.h"
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using markdown::Conversion;
 using markdown::ConvertOptions;
 using markdown::format_warning;
-using markdown::manifest_name;
 using markdown::Warning;
 
 bool ends_with_nocase(const std::string& text, const char* ending) {
@@ -45,6 +44,8 @@ std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes) {
 // The files beside the source that went into a conversion, a line each:
 // path, size and time of change, or "-" for one that was not there.
 constexpr const char* inputs_name = ".korvel-inputs";
+// A followed deck's folder: the hash of the source it was made from.
+constexpr const char* source_stamp_name = ".korvel-source";
 
 std::string stamp_of(const std::vector<std::string>& paths) {
   std::string stamp;
@@ -98,6 +99,41 @@ void prune_cache(const std::string& root) {
 
 }  // namespace
 
+bool write_markdown_slides(const std::string& folder, const std::vector<std::string>& inputs,
+                           const markdown::Conversion& conversion, std::string& error) {
+  std::error_code failed;
+  fs::create_directories(folder, failed);
+  if (failed) {
+    error = folder + ": " + failed.message();
+    return false;
+  }
+  std::string manifest_path = folder + "/" + manifest_name, old, ignored;
+  const bool had_manifest = read_whole_file(manifest_path, old, ignored);
+  // The new files first, each whole (a show following the folder never
+  // reads half of one), then the old ones the deck no longer has.
+  std::string manifest;
+  for (const markdown::OutputFile& file : conversion.files) {
+    if (!write_whole_file(folder + "/" + file.name, file.bytes, error, inputs)) {
+      error = folder + "/" + file.name + ": " + error;
+      return false;
+    }
+    manifest += file.name + "\n";
+  }
+  if (had_manifest) {
+    std::istringstream names(old);
+    for (std::string name; std::getline(names, name);) {
+      if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') continue;
+      if (("\n" + manifest).find("\n" + name + "\n") == std::string::npos)
+        fs::remove(folder + "/" + name, failed);
+    }
+  }
+  if (!write_whole_file(manifest_path, manifest, error, inputs)) {
+    error = manifest_path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 void fill_pictures(Conversion& conversion) {
   for (const markdown::PictureRequest& request : conversion.pictures) {
     art::PictureOptions options;
@@ -131,7 +167,7 @@ std::string cache_root() {
   return "";
 }
 
-bool convert_into_cache(const std::string& markdown_path, std::string& folder,
+bool convert_into_cache(const std::string& markdown_path, bool followed, std::string& folder,
                         std::vector<std::string>& messages, std::string& error) {
   std::vector<std::uint8_t> read;
   FileStatus status = read_file(markdown_path.c_str(), 64u << 20, -1, read, true);
@@ -154,11 +190,27 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   }
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   hash = fnv1a(hash, std::string(markdown::converter_version) + '\0' + source_folder + '\0');
-  hash = fnv1a(hash, source);
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+  std::string stamp;
+  if (followed) {
+    // A followed deck keeps one folder, named by its file, and is converted
+    // again in place: the show follows that folder.
+    hash = fnv1a(hash, fs::path(markdown_path).filename().string());
+    char bytes_key[17];
+    std::snprintf(bytes_key, sizeof bytes_key, "%016llx",
+                  static_cast<unsigned long long>(fnv1a(0xcbf29ce484222325ULL, source)));
+    stamp = bytes_key;
+  } else {
+    hash = fnv1a(hash, source);
+  }
+  char key[18];
+  std::snprintf(key, sizeof key, "%s%016llx", followed ? "w" : "",
+                static_cast<unsigned long long>(hash));
   folder = root + "/" + key;
-  if (still_current(folder)) {
+  std::vector<std::uint8_t> old_stamp;
+  const bool same_bytes = !followed || (read_file((folder + "/" + source_stamp_name).c_str(), 64,
+                                                  -1, old_stamp) == FileStatus::ok &&
+                                        std::string(old_stamp.begin(), old_stamp.end()) == stamp);
+  if (same_bytes && still_current(folder)) {
     // Played again: kept from the month's pruning.
     fs::last_write_time(folder + "/" + manifest_name, fs::file_time_type::clock::now(), failed);
     return true;
@@ -183,9 +235,16 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   fs::create_directories(root, failed);
   ::chmod(root.c_str(), 0700);
   prune_cache(root);
+  if (followed) {
+    // In place, file by file, so the show following the folder sees each
+    // slide change whole.
+    return write_markdown_slides(folder, {markdown_path}, conversion, error) &&
+           write_whole_file(folder + "/" + inputs_name, stamp_of(conversion.inputs), error) &&
+           write_whole_file(folder + "/" + source_stamp_name, stamp, error);
+  }
   std::string scratch = folder + ".part" + std::to_string(::getpid());
   fs::remove_all(scratch, failed);
-  if (!markdown::write_deck_folder(scratch, conversion, error) ||
+  if (!write_markdown_slides(scratch, {markdown_path}, conversion, error) ||
       !write_whole_file(scratch + "/" + inputs_name, stamp_of(conversion.inputs), error)) {
     fs::remove_all(scratch, failed);
     return false;
@@ -204,12 +263,13 @@ bool convert_into_cache(const std::string& markdown_path, std::string& folder,
   return true;
 }
 
-bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program) {
+bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program,
+                              bool followed) {
   for (std::string& pattern : patterns) {
     if (!is_markdown_file(pattern)) continue;
     std::string folder, error;
     std::vector<std::string> messages;
-    bool ok = convert_into_cache(pattern, folder, messages, error);
+    bool ok = convert_into_cache(pattern, followed, folder, messages, error);
     for (const std::string& m : messages) std::fprintf(stderr, "%s: %s\n", program, m.c_str());
     if (!ok) {
       std::fprintf(stderr, "%s: %s\n", program, error.c_str());

@@ -1,7 +1,7 @@
 // What the fuzz targets share: a check that ends the run (libFuzzer keeps the
-// input), the test that a message built from outside bytes is text a
-// terminal only prints, and a scratch file for targets that read through a
-// path.
+// input), the input read byte by byte, the test that a message built from
+// outside bytes is text a terminal only prints, and scratch files and
+// folders for targets that read through a path.
 #pragma once
 
 #include <unistd.h>
@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel::fuzz {
 
@@ -43,6 +45,39 @@ inline bool only_printable(std::string_view text, bool lines = false) {
     at += length;
   }
   return true;
+}
+
+// The input read a byte at a time, for targets that build their case from
+// it: past the end every byte reads as 0.
+struct Input {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at = 0;
+  bool empty() const { return at >= size; }
+  std::uint8_t next() { return at < size ? data[at++] : 0; }
+  // Up to `most` bytes, as many as the next byte says.
+  std::string text(std::size_t most) {
+    std::string out;
+    for (std::size_t n = next() % (most + 1); n > 0 && at < size; --n)
+      out += static_cast<char>(next());
+    return out;
+  }
+};
+
+// A fresh folder /tmp/korvel-NAME-XXXXXX for the run, removed with what it
+// holds when the run ends; a failure to make it ends the run.
+inline std::string scratch_folder(const char* name) {
+  std::string pattern = std::string("/tmp/korvel-") + name + "-XXXXXX";
+  check(mkdtemp(pattern.data()) != nullptr, "no scratch folder");
+  static std::vector<std::string> folders;
+  if (folders.empty()) {
+    std::atexit([] {
+      std::error_code ignored;
+      for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+    });
+  }
+  folders.push_back(pattern);
+  return pattern;
 }
 
 // /tmp/korvel-NAME-XXXXXX with the bytes; a failure to make it ends the run.

@@ -41,10 +41,9 @@ int deck_folder = -1;
 int own_folder = -1;
 
 void make_deck() {
-  char dir[] = "/tmp/korvel-collect-fuzz-XXXXXX";
-  check(mkdtemp(dir) != nullptr, "no scratch folder");
+  const std::string dir = fuzz::scratch_folder("collect-fuzz");
   own_folder = open(".", O_RDONLY | O_DIRECTORY);
-  deck_folder = open(dir, O_RDONLY | O_DIRECTORY);
+  deck_folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   check(own_folder >= 0 && deck_folder >= 0 && fchdir(deck_folder) == 0, "no scratch folder");
   for (const char* name : {"ONE.DEB", "ONE.DET", "two.deb", "two.det", "Three.DEB", "three.Det",
                            "sub/FOUR.DEB", "sub/four.det", "sub/deeper/5.DEB", "A B.DEB"}) {

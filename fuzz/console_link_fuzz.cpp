@@ -32,13 +32,6 @@ namespace {
 
 std::string socket_path;
 
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  std::uint8_t next() { return at < size ? data[at++] : 0; }
-};
-
 int connect_to(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
@@ -95,15 +88,13 @@ void check_received(const std::string& text, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/korvel-console-link-XXXXXX";
-  check(mkdtemp(folder) != nullptr, "no scratch folder");
-  socket_path = std::string(folder) + "/talk";
+  socket_path = fuzz::scratch_folder("console-link") + "/talk";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (socket_path.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
-  Bytes in{data, size};
+  fuzz::Input in{data, size};
   reset_pc_state();
   reset_console_link();
   std::string error;

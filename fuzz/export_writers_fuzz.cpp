@@ -22,19 +22,6 @@ using korvel::test::read_cast;
 
 namespace {
 
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  std::uint8_t next() { return at < size ? data[at++] : 0; }
-  std::string text(std::size_t most) {
-    std::string out;
-    for (std::size_t n = next() % (most + 1); n > 0 && at < size; --n)
-      out += static_cast<char>(next());
-    return out;
-  }
-};
-
 std::size_t count(std::string_view text, std::string_view what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
@@ -51,7 +38,7 @@ bool valid_utf8(std::string_view bytes) {
   return true;
 }
 
-void check_page(Bytes& in) {
+void check_page(fuzz::Input& in) {
   const std::string title = in.text(60);
   std::vector<NamedScreen> screens(1 + in.next() % 3);
   for (NamedScreen& screen : screens) {
@@ -82,7 +69,7 @@ void check_page(Bytes& in) {
   }
 }
 
-void check_cast(Bytes& in) {
+void check_cast(fuzz::Input& in) {
   CastHeader header;
   header.width = 80 + in.next() % 100;
   header.height = 25 + in.next() % 50;
@@ -115,7 +102,7 @@ void check_cast(Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in{data, size};
+  fuzz::Input in{data, size};
   if (in.next() & 1) {
     check_page(in);
   } else {

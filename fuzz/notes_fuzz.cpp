@@ -36,9 +36,7 @@ int width_of(const std::u32string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char scratch[] = "/tmp/korvel-notes-XXXXXX";
-  check(mkdtemp(scratch) != nullptr, "no scratch folder");
-  folder = scratch;
+  folder = fuzz::scratch_folder("notes");
   return 0;
 }
 

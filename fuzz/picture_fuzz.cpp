@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const korvel::art::Picture& picture = decoded.picture;
   check(picture.width >= 1 && picture.height >= 1, "a picture of no pixels");
-  check(static_cast<long long>(picture.width) * picture.height <=
-            korvel::images::max_picture_pixels,
-        "a picture past the limit");
+  check(
+      static_cast<long long>(picture.width) * picture.height <= korvel::images::max_picture_pixels,
+      "a picture past the limit");
   check(picture.rgb.size() == static_cast<std::size_t>(picture.width) * picture.height * 3,
         "pixels that are not width x height");
   check(picture.width <= decoded.file_width && picture.height <= decoded.file_height,

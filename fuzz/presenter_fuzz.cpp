@@ -16,8 +16,8 @@
 #include "screen/cp437.h"
 #include "terminal_codec/ascii_glyphs.h"
 #include "terminal_codec/presenter.h"
-#include "tests/kit/vga_palette.h"
 #include "tests/kit/terminal_model.h"
+#include "tests/kit/vga_palette.h"
 
 using namespace korvel;
 using korvel::fuzz::check;
@@ -25,14 +25,6 @@ using test::ModelCell;
 using test::TerminalModel;
 
 namespace {
-
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  bool empty() const { return at >= size; }
-  std::uint8_t next() { return at < size ? data[at++] : 0; }
-};
 
 // The colour the model shows for a PC colour at a depth: 16 colours and 24
 // bits show the VGA palette, 256 colours the cube or grey entry chosen.
@@ -69,7 +61,7 @@ void check_screen(const TerminalModel& model, const PcFrame& f, const PresenterC
   }
 }
 
-void edit(PcFrame& f, Bytes& in) {
+void edit(PcFrame& f, fuzz::Input& in) {
   const std::uint8_t op = in.next();
   switch (op & 7) {
     case 0:
@@ -131,7 +123,7 @@ void edit(PcFrame& f, Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in{data, size};
+  fuzz::Input in{data, size};
   const std::uint8_t kind = in.next();
   PresenterCaps caps;
   constexpr ColorDepth depths[] = {ColorDepth::truecolor, ColorDepth::palette256,

@@ -585,6 +585,12 @@ bool convert_markdown(std::string_view source, const ConvertOptions& options,
   for (const auto& font : c.fonts.loaded)
     conversion.inputs.push_back(figlet_folder() + "/" + font.first);
   if (conversion.slides == 0) c.error(0, "the deck holds no slide");
+  // Names sort in the deck's order: three digits for them all past 99.
+  if (conversion.slides > 99) {
+    for (OutputFile& file : conversion.files) {
+      if (file.name.find_first_not_of("0123456789") == 2) file.name = "0" + file.name;
+    }
+  }
   if (conversion.slides > show_list_limit)
     c.warn(0, "the deck has " + std::to_string(conversion.slides) +
                   " slides: the show takes the first 60");

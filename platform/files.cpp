@@ -159,7 +159,6 @@ struct FileReplacement {
   int fd = -1;
   std::string path;  // the name it takes
   std::string temp;  // its name until then
-  bool replaces = false;
 };
 
 bool end_replacement(FileReplacement& replacement, bool keep, std::string& why);
@@ -201,14 +200,16 @@ bool begin_replacement(const std::string& path, const std::vector<std::string>& 
     return false;
   }
   out.path = path;
-  out.replaces = exists;
+
   return true;
 }
 
 bool end_replacement(FileReplacement& replacement, bool keep, std::string& why) {
   if (replacement.fd < 0) return false;
-  // A file that replaces another reaches the disk before the rename does.
-  bool ok = keep && (!replacement.replaces || fsync(replacement.fd) == 0);
+  // A full disk shows in the writes (or at close), before the rename: no
+  // fsync is needed for the old file to stay whole, and snapshots written
+  // thousands of times over would pay for one each time.
+  bool ok = keep;
   int saved = errno;
   if (close(replacement.fd) != 0 && ok) {
     ok = false;

@@ -157,6 +157,9 @@ bool follow_folders(const std::vector<std::string>& folders, std::string& why);
 // The paths (the folder as given, then the name) that changed since the
 // last call, each once, in the order they first changed.
 std::vector<std::string> take_changed_files();
+// True while changed paths wait to be taken (their key may have been taken
+// by a wait that drops keys).
+bool file_changes_waiting();
 
 // ---- What the show is showing ------------------------------------------
 
@@ -175,6 +178,8 @@ void note_slide_list(const std::string* background_paths, int count);
 // the show to go to, arriving as the key keys::go_to; -1 when none. Taking
 // it forgets it.
 int take_requested_slide();
+// True while a requested slide waits to be taken.
+bool slide_request_waiting();
 
 // ---- The host's side of starting and ending ----------------------------
 

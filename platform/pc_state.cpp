@@ -105,6 +105,10 @@ bool request_slide(int index) {
   return true;
 }
 
+bool slide_request_waiting() { return state.requested_slide >= 0; }
+
+bool file_changes_waiting() { return !state.changed_files.empty(); }
+
 int take_requested_slide() {
   const int index = state.requested_slide;
   state.requested_slide = -1;

@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "broadcast/publisher.h"
+#include "broadcast/feed/screen_feed.h"
 #include "console/console_link.h"
 #include "deck/markdown_play.h"
 #include "export/live_recorder.h"
@@ -33,8 +34,8 @@ void hang_console_on_host() {
   korvel::terminal_host_add_tap(tap);
 }
 
-// The broadcast is handed each screen the show presents, with where it
-// stands; it copies and returns at once.
+// The broadcast's publisher is handed each screen the show presents, with
+// where it stands; the handing never waits.
 void hang_broadcast_on_host() {
   korvel::TerminalTap tap;
   tap.presented = [](const korvel::PcState& state) {
@@ -50,7 +51,7 @@ void hang_broadcast_on_host() {
     const std::size_t slash = at.background_path.rfind('/');
     screen.mark.name =
         slash == std::string::npos ? at.background_path : at.background_path.substr(slash + 1);
-    korvel::broadcast_screen(screen);
+    korvel::broadcast_feed_screen(screen);
   };
   korvel::terminal_host_add_tap(tap);
 }
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel")) {
+  const std::vector<std::string> markdown = korvel::deck::markdown_patterns(options.show.patterns);
+  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel",
+                                              options.show.watch)) {
     return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
@@ -98,15 +101,21 @@ int main(int argc, char** argv) {
     hang_console_on_host();
   }
   if (!options.broadcast.empty()) {
-    if (!korvel::broadcast_start({options.broadcast, options.broadcast_rate}, error)) {
+    if (!korvel::broadcast_feed_start({options.broadcast, options.broadcast_rate}, error)) {
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
       return korvel::exit_usage;
     }
     hang_broadcast_on_host();
   }
+  // With --watch a saved edit of a markdown deck is converted again, where
+  // the show's own following finds it.
+  if (options.show.watch && !korvel::deck::follow_markdown_sources(markdown, error)) {
+    std::fprintf(stderr, "korvel: %s\n", error.c_str());
+    return korvel::exit_usage;
+  }
   korvel::printer_set_destination(options.has_printer ? options.printer.c_str() : nullptr);
   status = korvel::run_program(options.show);
-  error = korvel::broadcast_stop();
+  error = korvel::broadcast_feed_stop();
   if (!error.empty()) std::fprintf(stderr, "korvel: %s\n", error.c_str());
   const std::string trouble = korvel::printer_trouble();
   if (!trouble.empty()) std::fprintf(stderr, "korvel: %s\n", trouble.c_str());

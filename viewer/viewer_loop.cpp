@@ -90,18 +90,38 @@ void automatic_step(ViewerRun& run) {
   show_view(run.top_line);
 }
 
+// A file of the show changed: the sequence looks, and the viewer starts
+// again where it stands.
+void hand_changes_over(ViewerRun& run) {
+  viewer_state.resume = true;
+  viewer_state.resume_top = run.top_line;
+  viewer_state.resume_auto_advance = run.auto_advance;
+  run.result = keys::files_changed;
+}
+
+// The announcements of file changes and of the console's slide go through
+// whatever the lock says (a slide asked for only while unlocked); an
+// announcement that a wait inside a command dropped (the help panel, a
+// notice, the blank screen) is made good here, and one whose news was taken
+// already is dropped.
 void handle_key(ViewerRun& run) {
-  // A file of the show changed: the sequence looks, whatever the lock says.
+  if (run.key == keys::files_changed || run.key == keys::go_to) {
+    if (!file_changes_waiting() && !slide_request_waiting()) return;
+    run.key = file_changes_waiting() ? keys::files_changed : keys::go_to;
+  }
   if (run.key == keys::files_changed) {
-    viewer_state.resume = true;
-    viewer_state.resume_top = run.top_line;
-    viewer_state.resume_auto_advance = run.auto_advance;
-    run.result = keys::files_changed;
+    hand_changes_over(run);
     return;
   }
   if (run.key == keys::f3)
     viewer_state.keyboard_lock = static_cast<std::uint16_t>(1 - viewer_state.keyboard_lock);
   if (viewer_state.keyboard_lock == 0) perform_command(run);
+  if (run.result != keys::none) return;
+  if (file_changes_waiting()) {
+    hand_changes_over(run);
+  } else if (slide_request_waiting() && viewer_state.keyboard_lock == 0) {
+    run.result = keys::go_to;
+  }
 }
 
 void finish_pass(ViewerRun& run) {

@@ -18,21 +18,11 @@ import tempfile
 
 SKIP = 77
 PHOTOGRAPHS = ["astronaut.png", "chelsea.png", "coffee.png", "rocket.jpg", "motorcycle_left.png"]
-# (fit, --ice) runs: every photograph in the default, and the other fits and
-# 16 backgrounds on the first two.
-RUNS = [("cover", False)]
-MORE_RUNS = [("contain", False), ("stretch", True)]
+# (fit, --ice) runs, each on every photograph: the three fits, the last with
+# 16 backgrounds.
+RUNS = [("cover", False), ("contain", False), ("stretch", True)]
+# What every photograph and fit must reach.
 BLURRED_PSNR, PLAIN_PSNR, SSIM = 26.0, 15.0, 0.20
-# Where the converter falls short of the figures, what it reaches today (so
-# that a change for the worse still fails): the dark brown table of coffee
-# leaves little SSIM to a 16-colour dither (its blue channel sits near 0,
-# where SSIM's mean term is harsh), and the night sky of the rocket costs
-# either SSIM or blurred PSNR.
-SHORT_OF_THE_FIGURES = {
-    ("coffee.png", "cover"): (BLURRED_PSNR, PLAIN_PSNR, 0.16),
-    ("rocket.jpg", "cover"): (25.8, PLAIN_PSNR, SSIM),
-    ("chelsea.png", "stretch"): (BLURRED_PSNR, 14.95, SSIM),
-}
 
 try:
     import numpy as np
@@ -104,9 +94,8 @@ def main():
         return SKIP
     failures = 0
     with tempfile.TemporaryDirectory(prefix="korvel-photographs-") as folder:
-        for index, name in enumerate(present):
-            runs = RUNS + (MORE_RUNS if index < 2 else [])
-            for fit, ice in runs:
+        for name in present:
+            for fit, ice in RUNS:
                 path = os.path.join(data, name)
                 deb = os.path.join(folder, "PHOTO.DEB")
                 args = [deck, "import", path, "-o", deb, "--fit", fit] + (["--ice"] if ice else [])
@@ -120,7 +109,7 @@ def main():
                     photo = np.stack([photo] * 3, axis=-1)
                 target = fitted(photo[:, :, :3], fit)
                 blurred, plain, ssim = measure(target, drawn_by_ansilove(deb, ice, folder))
-                need = SHORT_OF_THE_FIGURES.get((name, fit), (BLURRED_PSNR, PLAIN_PSNR, SSIM))
+                need = (BLURRED_PSNR, PLAIN_PSNR, SSIM)
                 ok = blurred >= need[0] and plain >= need[1] and ssim >= need[2]
                 failures += not ok
                 print(f"{'ok  ' if ok else 'FAIL'} {name} --fit {fit}{' --ice' if ice else ''}: "

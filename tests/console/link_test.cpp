@@ -23,8 +23,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-
 int connect_to(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};

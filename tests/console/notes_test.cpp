@@ -12,9 +12,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 constexpr char32_t bad = 0xFFFD;
 
 TEST(Notes, NothingThatCanSteerTheTerminalGetsThrough) {

@@ -3,17 +3,16 @@
 
 #include <string>
 
+#include "art/sauce.h"
 #include "console/console_view.h"
 #include "platform/pc_state.h"
 #include "render/page_view.h"
+#include "tests/kit/deck_bytes.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/render/screen_probe.h"
 
 namespace korvel::test {
 namespace {
-
-using korvel::test::TempDir;
-using korvel::test::write_file;
 
 constexpr std::int64_t second = 1'000'000;
 
@@ -182,6 +181,80 @@ TEST(ConsoleView, TheEndIsNoted) {
   EXPECT_TRUE(show.ended);
   apply_show_message(show, parse_show_message("bogus"), 0);
   EXPECT_EQ(show.index, 0);
+}
+
+}  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// --duration: the time left, then how far over; its colour changes in the
+// last two minutes and once over.
+TEST(ConsoleViewTalk, TheTimeLeftAndHowItStands) {
+  TempDir dir;
+  const std::int64_t now = 1000 * second;
+  ConsoleShow show = joined_show(dir, now);  // began 65 s before now
+  show.duration_us = 5 * 60 * second;
+  struct Case {
+    std::int64_t after_s;
+    const char* times;
+    TimeLeft left;
+  };
+  const Case cases[] = {
+      {0, "Elapsed 0:01:05   Clock 09:30:00   Left 0:03:55", TimeLeft::plenty},
+      {115, "Elapsed 0:03:00   Clock 09:30:00   Left 0:02:00", TimeLeft::last_minutes},
+      {235, "Elapsed 0:05:00   Clock 09:30:00   Left 0:00:00", TimeLeft::last_minutes},
+      {236, "Elapsed 0:05:01   Clock 09:30:00   Over 0:00:01", TimeLeft::over},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t at = now + c.after_s * second;
+    const std::vector<std::string> screen = console_screen(show, 80, 12, at, 9 * 3600 + 30 * 60);
+    EXPECT_EQ(screen[static_cast<std::size_t>(times_row(show))], c.times) << c.after_s;
+    EXPECT_EQ(time_left(show, at), c.left) << c.after_s;
+  }
+  show.duration_us = 0;
+  EXPECT_EQ(time_left(show, now), TimeLeft::none);
+}
+
+// The list of slides from the entry lines, with their titles: the SAUCE
+// title of the background, else the first line of the text without its
+// colour codes.
+TEST(ConsoleViewTalk, TheListOfSlidesWithTheirTitles) {
+  TempDir dir;
+  std::string background = background_bytes('A', 0x1E);
+  art::Sauce sauce;
+  sauce.present = true;
+  sauce.title = "Hills \xB0 sky";
+  write_file(dir / "A.DEB", background + art::sauce_bytes(sauce));
+  write_file(dir / "A.DET", "1,80,1,1,7,0,0\r\nnot the title\r\n");
+  write_file(dir / "B.DEB", background);
+  write_file(dir / "B.DET", "1,80,1,1,7,0,0\r\n\x1b[1;33m  How a show runs\x1b[0m  \r\nmore\r\n");
+  write_file(dir / "C.DEB", background);
+  EXPECT_EQ(slide_title(dir / "A.DEB"), "Hills \u2591 sky");
+  EXPECT_EQ(slide_title(dir / "B.DEB"), "How a show runs");
+  EXPECT_EQ(slide_title(dir / "C.DEB"), "");
+
+  const std::int64_t now = 1000 * second;
+  ConsoleShow show = joined_show(dir, now);
+  for (const char* name : {"A", "B", "C"}) {
+    const int index = name[0] - 'A' + 1;
+    apply_show_message(
+        show, parse_show_message("entry " + std::to_string(index) + " " + dir / name + ".DEB"),
+        now);
+  }
+  ASSERT_EQ(show.entries.size(), 3u);
+  show.picking = true;
+  show.picked = 2;
+  for (const std::string& path : show.entries) show.titles.push_back(slide_title(path));
+  const std::vector<std::string> screen = console_screen(show, 70, 12, now, 0);
+  EXPECT_EQ(screen[5], "  1  A.DEB  Hills \u2591 sky");
+  EXPECT_EQ(screen[6], "> 2  B.DEB  How a show runs");
+  EXPECT_EQ(screen[7], "  3  C.DEB");
+  EXPECT_EQ(screen[11], "Up/Down choose  Enter go to the slide  Esc or g close the list");
+  // A new list comes whole from its first entry.
+  apply_show_message(show, parse_show_message("entry 1 " + dir / "C.DEB"), now);
+  EXPECT_EQ(show.entries, std::vector<std::string>{dir / "C.DEB"});
 }
 
 }  // namespace

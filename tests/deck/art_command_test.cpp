@@ -18,10 +18,6 @@ namespace korvel::test {
 namespace {
 
 namespace art = korvel::art;
-using korvel::test::read_file;
-using korvel::test::run_deck;
-using korvel::test::TempDir;
-using korvel::test::write_file;
 
 // A slide's background with every cell's character and attribute from `cell`.
 template <typename Cell>

@@ -13,9 +13,6 @@ namespace korvel::test {
 using namespace korvel::deck;
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 std::string background(std::size_t cells = screen_bytes, const std::string& trailer = "") {
   return std::string(std::begin(bsave_header), std::end(bsave_header)) +
          std::string(cells, '\xB1') + trailer;

@@ -9,9 +9,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 std::string background() {
   return std::string(std::begin(korvel::bsave_header), std::end(korvel::bsave_header)) +
          std::string(korvel::screen_bytes, '\xB0');

@@ -18,11 +18,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::read_file;
-using korvel::test::run_deck;
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 // A PNG of width x height pixels of `channels` (1 grey, 3 RGB, 4 RGBA), each
 // pixel's bytes from `pixel`.
 template <typename Pixel>

@@ -11,11 +11,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::read_file;
-using korvel::test::run_deck;
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 // The cell at (column, row), from 1, of a background file's bytes.
 std::pair<int, int> cell_of(const std::string& deb, int column, int row) {
   std::size_t at = 7 + 2 * ((row - 1) * 80 + (column - 1));

@@ -1,7 +1,8 @@
 # korvel --broadcast beside nginx with nchan, started from the configuration
 # we ship: a viewer who subscribes late gets the screen the presenter's
 # terminal shows; the publisher endpoint refuses a post from another
-# address; and with the server paused (SIGSTOP) or gone the show steps
+# address; with its publisher process stopped or killed, and with the
+# server paused (SIGSTOP) or gone, the show steps
 # through its slides and ends as it does without --broadcast, the terminal
 # given back sane. Skipped (77) without nginx, nchan or curl.
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +55,35 @@ expect_exit 0
 assert_sane_terminal
 kill -CONT "$nginx_pid" $(pgrep -P "$nginx_pid")
 pass "with the server paused the show steps through its slides and ends as usual"
+
+# The publisher, korvel's child, stopped (its socket fills during the
+# transitions and screens are left out) or killed: the show steps through
+# its slides, ends at once with 0 and leaves no publisher behind.
+publisher_pid() { pgrep -P "$(korvel_pid)" -f '^korvel-broadcast '; }
+for signal in STOP KILL; do
+  start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'
+  wait_slide A
+  wait_until 5 "the publisher to start" publisher_pid
+  publisher=$(publisher_pid)
+  kill -"$signal" "$publisher"
+  for _ in 1 2; do
+    send F6
+    wait_slide B
+    send F6
+    wait_slide C
+    send F5
+    wait_slide B
+    send F5
+    wait_slide A
+  done
+  send PgDn
+  wait_line 15 "$(footer_row A 2)"
+  send Escape
+  expect_exit 0
+  assert_sane_terminal
+  [[ ! -e /proc/$publisher ]] || fail "the $signal publisher was left behind: $(cat /proc/$publisher/stat)"
+  pass "with its publisher given SIG$signal the show steps through its slides and ends as usual"
+done
 
 server_stop "$SERVER"
 start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'

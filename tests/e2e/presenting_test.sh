@@ -101,3 +101,27 @@ send Escape
 expect_exit 0
 assert_sane_terminal
 pass "a new slide file is reached with F6"
+
+# The console picks a slide: its number and Enter, or g, the arrows and Enter.
+CONSOLE=${KORVEL_CONSOLE:?the korvel-console binary (KORVEL_CONSOLE)}
+rm -f "$E2E_DIR"/deck/AB.*
+standard_deck
+start_korvel --hold --console "$SOCKET" 'deck/*.DEB'
+wait_slide A
+tmx new-window -d -t e2e:1 "$CONSOLE --duration 30 $SOCKET; sleep 600"
+console_text() { tmx capture-pane -p -t e2e:1.0; }
+console_has() { console_text | grep -qF -- "$1"; }
+wait_until 5 "the console to join" console_has "Slide 1 of 3"
+console_text | grep -q "Left 0:29:" || fail "no time left: $(console_text)"
+tmx send-keys -t e2e:1.0 3 Enter
+wait_slide C
+tmx send-keys -t e2e:1.0 g
+wait_until 5 "the list of slides" console_has "> 3  C.DEB  Line 01 of C"
+tmx send-keys -t e2e:1.0 Up
+wait_until 5 "the choice to move" console_has "> 2  B.DEB  Line 01 of B"
+tmx send-keys -t e2e:1.0 Enter
+wait_slide B
+wait_until 5 "the console to follow" console_has "Slide 2 of 3"
+send Escape
+expect_exit 0
+pass "the console's number and Enter, and its list, pick a slide"

@@ -17,9 +17,15 @@ start_show() {
   wait_until 5 "the console socket" test -S "$SOCKET"
 }
 
+# AddressSanitizer keeps freed memory in quarantine, which would hide the
+# program's own: a sanitized build is held to the keys only.
+sanitized=0
+ldd "$KORVEL" 2>/dev/null | grep -q libasan && sanitized=1
+
 # expect_memory_kept BEFORE WHAT: the show's memory no more than 1 MB above.
 expect_memory_kept() {
   local after
+  ((sanitized)) && return 0
   after=$(rss_kb)
   ((after <= $1 + 1024)) || fail "$2: the show's memory went from $1 kB to $after kB"
 }

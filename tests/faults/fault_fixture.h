@@ -11,15 +11,6 @@
 
 namespace korvel::test {
 
-using korvel::test::background_bytes;
-using korvel::test::headless_known;
-using korvel::test::HeadlessRun;
-using korvel::test::read_file;
-using korvel::test::reset_machine;
-using korvel::test::run_headless;
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 // The screen memory of snapshot `name` written by a run into dir/snaps.
 std::string snapshot_cells(const TempDir& dir, const std::string& name);
 

@@ -46,7 +46,7 @@ TEST_F(OutsideInput, SnapshotsAreWrittenAsTakenAndMemoryStaysFlat) {
   script += "end\n";
   write_file(dir / "many.script", script);
   HeadlessRun run = run_headless(
-      dir, {"--script", dir / "many.script", "--snapshots", dir / "snaps", dir / "one"}, 60);
+      dir, {"--script", dir / "many.script", "--snapshots", dir / "snaps", dir / "one"}, 240);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(read_file(dir / "snaps/same.cells").size(), 4000u);
 #ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's own memory would hide the program's

@@ -16,7 +16,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-programs=(korvel korvel-headless korvel-deck korvel-console)
+programs=(korvel korvel-headless korvel-deck korvel-console korvel-broadcast)
 for program in "${programs[@]}"; do
   for file in bin/$program share/man/man1/$program.1 share/bash-completion/completions/$program; do
     [[ -f $prefix/$file ]] || fail "$file not installed"
@@ -65,7 +65,7 @@ done
 
 # An unknown option is a usage error in every command of every program, never
 # taken for a pattern, a socket or a file, whatever else stands beside it.
-for command in korvel korvel-headless korvel-console "korvel-deck check" "korvel-deck import" \
+for command in korvel korvel-headless korvel-console korvel-broadcast "korvel-deck check" "korvel-deck import" \
   "korvel-deck export" "korvel-deck text"; do
   read -r program subcommand <<<"$command"
   for args in "--no-such-option" "--no-such-option word" "word --no-such-option"; do

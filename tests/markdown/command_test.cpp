@@ -15,9 +15,6 @@ namespace korvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using korvel::test::read_file;
-using korvel::test::TempDir;
-using korvel::test::write_file;
 
 struct CommandCase {
   const char* name;

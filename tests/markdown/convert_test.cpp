@@ -58,6 +58,19 @@ TEST(MarkdownBreaks, SlidesEndWhereTheOtherPresentersEndThem) {
   }
 }
 
+TEST(MarkdownBreaks, PastNinetyNineSlidesTheNamesKeepTheDecksOrder) {
+  std::string source;
+  for (int i = 1; i <= 120; ++i) source += "# S" + std::to_string(i) + "\ntext\n";
+  Conversion conversion;
+  ASSERT_TRUE(convert_markdown(source, {}, conversion));
+  EXPECT_EQ(conversion.files.front().name, "001S1.DEB");
+  EXPECT_EQ(conversion.files.back().name, "120S120.DET");
+  bool warned = false;
+  for (const Warning& w : conversion.warnings)
+    warned = warned || w.message.find("first 60") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
 TEST(MarkdownCharacters, WithoutAPcFormTheyAreWrittenAsTheNearestAndReportedOnce) {
   const struct {
     const char* utf8;

@@ -17,8 +17,6 @@ namespace korvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using korvel::test::read_file;
-using korvel::test::TempDir;
 
 struct DeckCase {
   const char* file;

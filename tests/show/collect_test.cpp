@@ -11,9 +11,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 std::vector<std::string> collect(const std::vector<std::string>& patterns) {
   ShowList list;
   for (const std::string& pattern : patterns) collect_pattern(pattern, list);

@@ -16,13 +16,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::headless_known;
-using korvel::test::read_file;
-using korvel::test::run_headless;
-using korvel::test::TempDir;
-using korvel::test::write_file;
-using korvel::test::write_slide;
-
 class HeadlessRun : public testing::Test {
  protected:
   void SetUp() override {

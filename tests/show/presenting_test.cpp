@@ -12,13 +12,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::headless_known;
-using korvel::test::read_file;
-using korvel::test::run_headless;
-using korvel::test::TempDir;
-using korvel::test::write_background;
-using korvel::test::write_file;
-
 // A slide of five text lines in a window of two rows at the top: its pages
 // stand at lines 1, 3 and 4 (the last).
 void write_paged_slide(const TempDir& dir, const std::string& name, char fill) {
@@ -249,6 +242,25 @@ TEST_F(Presenting, WatchedEditsShowAtOnceAndNeverEndTheShow) {
             read_file(dir / "out/before.cells").substr(2 * 24 * 80));
   EXPECT_EQ(seen(dir, "new-slide").fill, 'N');
   EXPECT_EQ(seen(dir, "new-slide").top, "new 1     ");
+}
+
+// An edit saved while the help panel (or the blank screen) stands, whose
+// waits take every key, still reaches the screen once it is gone.
+TEST_F(Presenting, AnEditSavedUnderTheHelpPanelShowsAfterIt) {
+  std::string edited = "2,70,1,1,7,0,0\n";
+  for (int line = 1; line <= 5; ++line) edited += "A edit " + std::to_string(line) + "\n";
+  write_file(dir / "edited.txt", edited);
+  for (const char* opener : {"F1", "F7"}) {
+    write_paged_slide(dir, "a", 'A');
+    // Any key closes the help panel (the change itself may): Home is harmless after it.
+    const std::string closer = std::string(opener) == "F1" ? "Home" : "F7";
+    const std::string script = "at 1500 key F9\nkey " + std::string(opener) +
+                               "\nwait 500\nchange " + dir / "a.DET" + " from " +
+                               dir / "edited.txt" + "\nwait 500\nkey " + closer +
+                               "\nwait 3000\nsnap after\nend\n";
+    ASSERT_EQ(run(script, {"--watch"}).status, 0) << opener;
+    EXPECT_EQ(seen(dir, "after").top, "A edit 1  ") << opener;
+  }
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::cell_at;
-using korvel::test::TempDir;
-
 constexpr std::int64_t second = 1000000;
 
 const char prompt_text[] =

@@ -14,10 +14,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::cell_at;
-using korvel::test::TempDir;
-using korvel::test::write_slide;
-
 constexpr std::int64_t second = 1000000;
 // Far beyond every test, so a show that fails to end cannot hang the run.
 constexpr std::int64_t safety_stop = 60 * second;

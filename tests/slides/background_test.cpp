@@ -11,9 +11,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 // Cells that run through every byte value, CR, LF and Ctrl-Z among them.
 std::string cell_bytes() {
   std::string cells(screen_bytes, '\0');

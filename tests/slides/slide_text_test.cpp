@@ -13,9 +13,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 using namespace std::string_literals;
 
 int parse(const std::string& bytes) {

@@ -14,12 +14,6 @@
 namespace korvel::test {
 namespace {
 
-using korvel::test::HeadlessRun;
-using korvel::test::read_file;
-using korvel::test::run_headless;
-using korvel::test::TempDir;
-using korvel::test::write_file;
-
 // Slides A, B and C; `broken` names one whose text is missing.
 void write_deck(const TempDir& dir, char broken = 0) {
   for (char name : {'A', 'B', 'C'}) {
