@@ -142,6 +142,22 @@ bool report_replays(const Watch& w, long model_loose, long vterm_loose, const ch
   return model_loose == vterm_loose && w.replay_disagreements == 0;
 }
 
+// Presses Esc, reports when the banner showed and the replays' count of
+// loose glyphs before it, and tidies the deck and the line away; true when
+// the replays agree.
+bool end_with_esc(Watch& w, SlowLink& link, const Args& a, const std::string& dir, Banner& banner) {
+  const long loose = w.model.loose_changes;
+  const long vterm_loose = link.replay_loose;
+  const std::int64_t esc = send_keys(w.session, "\x1b");
+  banner = wait_for_banner(w, 120'000'000);
+  report_exit(esc, banner, w.largest_update, a.rate);
+  finish(w, a);
+  const bool agree = report_replays(w, loose, vterm_loose, " before Esc");
+  remove_tree(dir);
+  close_slow_link(link);
+  return agree;
+}
+
 constexpr double tick_ms = 86'400'000.0 / 1'573'040.0;
 // The page of the transition deck stands 2 x 2 + 1 ticks before the show
 // moves on.
@@ -424,15 +440,8 @@ int measure_keys(const Args& a) {
   // The pause ended with the slide change: the show moves on by itself
   // while Esc goes out.
   drain_for(w, 300'000);
-  const long loose = w.model.loose_changes;
-  const long vterm_loose = link.replay_loose;
-  const std::int64_t esc = send_keys(w.session, "\x1b");
-  const Banner banner = wait_for_banner(w, 120'000'000);
-  report_exit(esc, banner, w.largest_update, a.rate);
-  finish(w, a);
-  const bool agree = report_replays(w, loose, vterm_loose, " before Esc");
-  remove_tree(dir);
-  close_slow_link(link);
+  Banner banner;
+  const bool agree = end_with_esc(w, link, a, dir, banner);
   return shown >= 0 && banner.model >= 0 && banner.vterm >= 0 && agree ? 0 : 1;
 }
 
@@ -467,15 +476,8 @@ int measure_silent(const Args& a) {
       " transition's first step %.3f s (goal 0.05 s), the first page whole %.3f s\n",
       static_cast<long long>(a.rate), since_exec(first_byte), since_exec(first_step),
       since_exec(page));
-  const long loose = w.model.loose_changes;
-  const long vterm_loose = link.replay_loose;
-  const std::int64_t esc = send_keys(w.session, "\x1b");
-  const Banner banner = wait_for_banner(w, 120'000'000);
-  report_exit(esc, banner, w.largest_update, a.rate);
-  finish(w, a);
-  const bool agree = report_replays(w, loose, vterm_loose, " before Esc");
-  remove_tree(dir);
-  close_slow_link(link);
+  Banner banner;
+  const bool agree = end_with_esc(w, link, a, dir, banner);
   return first_step >= 0 && page >= 0 && banner.model >= 0 && agree ? 0 : 1;
 }
 

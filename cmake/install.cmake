@@ -40,7 +40,7 @@ if(KORVEL_TESTS)
     set(korvel_paths_kept clean)
   endif()
   add_test(NAME show_links COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/show_links_test.sh
-    $<TARGET_FILE:korvel> $<TARGET_FILE:korvel-broadcast>)
+    $<TARGET_FILE:korvel> $<TARGET_FILE:korvel-headless> $<TARGET_FILE:korvel-broadcast>)
   set_tests_properties(show_links PROPERTIES LABELS install SKIP_RETURN_CODE 77)
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
                                 ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${korvel_paths_kept})

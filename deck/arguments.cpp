@@ -56,4 +56,18 @@ int command_help(const char* usage) {
   return 0;
 }
 
+bool read_command_line(const char* command, int argc, char** argv, const OptionRule* rules,
+                       int rule_count, const char* usage, Arguments& out, int& status) {
+  std::string error;
+  if (!parse_arguments(argc, argv, rules, rule_count, out, error)) {
+    status = command_error(command, error, 2);
+    return false;
+  }
+  if (out.help) {
+    status = command_help(usage);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace korvel::deck

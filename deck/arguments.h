@@ -1,6 +1,7 @@
 // The command lines of the subcommands: words, and options that may take a value.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,17 @@ int command_error(const char* command, const std::string& text, int status);
 
 // A command's usage text on standard output, for --help; returns 0.
 int command_help(const char* usage);
+
+// Reads the command line of `command` with parse_arguments. False when the
+// command is done already, with its exit status: 2 after the reason for a
+// bad line (command_error), 0 after the usage for --help.
+bool read_command_line(const char* command, int argc, char** argv, const OptionRule* rules,
+                       int rule_count, const char* usage, Arguments& out, int& status);
+
+template <std::size_t N>
+bool read_command_line(const char* command, int argc, char** argv, const OptionRule (&rules)[N],
+                       const char* usage, Arguments& out, int& status) {
+  return read_command_line(command, argc, argv, rules, static_cast<int>(N), usage, out, status);
+}
 
 }  // namespace korvel::deck

@@ -70,8 +70,9 @@ void warn_stand_ins(int stand_ins) {
 int export_command(int argc, char** argv) {
   Arguments arguments;
   std::string error;
-  if (!parse_arguments(argc, argv, nullptr, 0, arguments, error)) return fail(error, 2);
-  if (arguments.help) return command_help(export_usage);
+  if (int status = 0;
+      !read_command_line("export", argc, argv, nullptr, 0, export_usage, arguments, status))
+    return status;
   if (arguments.words.size() != 2) return fail("give SLIDE.DEB and OUT.ans, OUT.bin or OUT.xb", 2);
   std::string slide = arguments.words[0], out = arguments.words[1];
   std::string extension = lower(file_extension(out));

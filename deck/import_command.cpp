@@ -207,10 +207,9 @@ int import_picture(const Arguments& arguments, const std::string& path, const st
 int import_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, bytes;
-  if (!parse_arguments(argc, argv, import_options, static_cast<int>(std::size(import_options)),
-                       arguments, error))
-    return fail(error, 2);
-  if (arguments.help) return command_help(import_usage);
+  if (int status = 0;
+      !read_command_line("import", argc, argv, import_options, import_usage, arguments, status))
+    return status;
   if (arguments.words.size() != 1) return fail("give one art file (korvel-deck --help)", 2);
   const std::string& path = arguments.words[0];
   if (!read_whole_file(path, bytes, error)) return fail(shown_safely(path) + ": " + error, 1);

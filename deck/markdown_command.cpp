@@ -14,16 +14,15 @@
 namespace korvel::deck {
 namespace {
 
-constexpr OptionRule markdown_options[] = {{"-o", true},
-                                           {"--theme", true},
-                                           {"--line-numbers", false},
-                                           {"--links-in-notes", false},
-                                           {"--themes", false}};
+constexpr OptionRule markdown_options[] = {
+    {"-o", true},        {"--theme", true},  {"--line-numbers", false}, {"--links-in-notes", false},
+    {"--themes", false}, {"--cache", false}, {"--followed", false}};
 
 constexpr const char* markdown_usage =
     "Usage: korvel-deck markdown TALK.md -o FOLDER [--theme NAME] [--line-numbers]\n"
     "                            [--links-in-notes]\n"
     "       korvel-deck markdown --themes\n"
+    "       korvel-deck markdown --cache [--followed] TALK.md\n"
     "Converts a markdown deck (CommonMark with tables; a YAML front matter) into slides:\n"
     "NN<NAME>.DEB, .DET and .NOTES in FOLDER, numbered from 01 in the deck's order. Slides\n"
     "end at <!-- end_slide -->; else at a line of ---; else at each heading of the deck's\n"
@@ -33,6 +32,11 @@ constexpr const char* markdown_usage =
     "  --theme NAME      the deck's theme (default blue); --themes lists them\n"
     "  --line-numbers    numbers the lines of every code block\n"
     "  --links-in-notes  a link's address goes to the slide's notes, not after its text\n"
+    "  --cache           what korvel and korvel-headless run for TALK.md: converts it\n"
+    "                    into their cache folder (kept while the source and what it\n"
+    "                    was made from are unchanged) and writes, each ended by a NUL,\n"
+    "                    M and each warning, then F and the folder or E and why not\n"
+    "  --followed        with --cache: the one folder kept for the file (korvel --watch)\n"
     "In the deck, <!-- korvel: theme NAME --> and <!-- korvel: background FILE --> (an art\n"
     "file korvel-deck import reads, in the deck's folder) change one slide. Warnings name the\n"
     "line and what was left out or written differently; the slides written are then checked\n"
@@ -72,6 +76,12 @@ int markdown_command(int argc, char** argv) {
     return fail(error, 2);
   if (arguments.help) return command_help(markdown_usage);
   if (option_value(arguments, "--themes") != nullptr) return list_themes();
+  if (option_value(arguments, "--cache") != nullptr) {
+    if (arguments.words.size() != 1)
+      return fail("give one TALK.md with --cache (korvel-deck markdown --help)", 2);
+    return markdown_cache_reply(arguments.words[0],
+                                option_value(arguments, "--followed") != nullptr);
+  }
   const std::string* folder = option_value(arguments, "-o");
   if (arguments.words.size() != 1 || folder == nullptr || folder->empty())
     return fail("give TALK.md and -o FOLDER (korvel-deck markdown --help)", 2);

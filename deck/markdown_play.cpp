@@ -1,6 +1,5 @@
 #include "deck/markdown_play.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,11 +25,6 @@ using markdown::Conversion;
 using markdown::ConvertOptions;
 using markdown::format_warning;
 using markdown::Warning;
-
-bool ends_with_nocase(const std::string& text, const char* ending) {
-  std::size_t n = std::strlen(ending);
-  return text.size() > n && strcasecmp(text.c_str() + text.size() - n, ending) == 0;
-}
 
 // FNV-1a, 64 bits: a key for the cache, not a defence against anyone.
 std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes) {
@@ -154,11 +148,6 @@ void fill_pictures(Conversion& conversion) {
   }
 }
 
-bool is_markdown_file(const std::string& pattern) {
-  return (ends_with_nocase(pattern, ".md") || ends_with_nocase(pattern, ".markdown")) &&
-         is_regular_file(pattern.c_str());
-}
-
 std::string cache_root() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/korvel";
@@ -263,21 +252,18 @@ bool convert_into_cache(const std::string& markdown_path, bool followed, std::st
   return true;
 }
 
-bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program,
-                              bool followed) {
-  for (std::string& pattern : patterns) {
-    if (!is_markdown_file(pattern)) continue;
-    std::string folder, error;
-    std::vector<std::string> messages;
-    bool ok = convert_into_cache(pattern, followed, folder, messages, error);
-    for (const std::string& m : messages) std::fprintf(stderr, "%s: %s\n", program, m.c_str());
-    if (!ok) {
-      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-      return false;
-    }
-    pattern = folder + "/*.DEB";
-  }
-  return true;
+int markdown_cache_reply(const std::string& markdown_path, bool followed) {
+  std::string folder, error;
+  std::vector<std::string> messages;
+  const bool ok = convert_into_cache(markdown_path, followed, folder, messages, error);
+  auto reply = [](char kind, const std::string& text) {
+    std::fputc(kind, stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\0', stdout);
+  };
+  for (const std::string& m : messages) reply('M', m);
+  reply(ok ? 'F' : 'E', ok ? folder : error);
+  return std::fflush(stdout) == 0 && ok ? 0 : 1;
 }
 
 }  // namespace korvel::deck

@@ -1,6 +1,7 @@
 // Markdown decks for the show: a markdown file given to korvel or
-// korvel-headless is converted into a folder of its own under the cache and
-// played from there, and the pictures a deck names become backgrounds.
+// korvel-headless is converted (by korvel-deck, which they start) into a
+// folder of its own under the cache and played from there, and the pictures
+// a deck names become backgrounds.
 #pragma once
 
 #include <string>
@@ -26,10 +27,6 @@ bool write_markdown_slides(const std::string& folder, const std::vector<std::str
 // cannot be read leaves the theme's background, with a warning.
 void fill_pictures(markdown::Conversion& conversion);
 
-// True when the pattern names an existing markdown file (.md or .markdown,
-// any case).
-bool is_markdown_file(const std::string& pattern);
-
 // $XDG_CACHE_HOME/korvel, else ~/.cache/korvel; empty when neither is known.
 std::string cache_root();
 
@@ -42,21 +39,10 @@ std::string cache_root();
 bool convert_into_cache(const std::string& markdown_path, bool followed, std::string& folder,
                         std::vector<std::string>& messages, std::string& error);
 
-// Every pattern that names a markdown file becomes the pattern of its
-// converted slides; the others stay as they are. False after writing the
-// reason to standard error, prefixed with the program's name.
-bool expand_markdown_patterns(std::vector<std::string>& patterns, const char* program,
-                              bool followed = false);
-
-// With korvel --watch: the markdown files among the patterns are followed
-// (inotify, watched in the host's event wait), and a saved edit of one, or
-// of the art and pictures it names, converts it again into its folder, where
-// the show's own following brings the slides to the screen. A source that no
-// longer converts leaves the slides as they were. False with the reason when
-// the files cannot be followed.
-bool follow_markdown_sources(const std::vector<std::string>& markdown_paths, std::string& why);
-
-// The markdown files among the patterns.
-std::vector<std::string> markdown_patterns(const std::vector<std::string>& patterns);
+// korvel-deck markdown --cache [--followed] TALK.md, for the show: converts
+// into the cache and writes on standard output, each a letter and its text
+// ended by a NUL, M for each warning, then F and the folder, or E and why
+// there is none. The exit status: 0 with a folder, 1 without.
+int markdown_cache_reply(const std::string& markdown_path, bool followed);
 
 }  // namespace korvel::deck

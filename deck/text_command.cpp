@@ -96,10 +96,9 @@ int report_check(const std::string& out, const std::string& bytes) {
 int text_command(int argc, char** argv) {
   Arguments arguments;
   std::string error, source, header, bytes;
-  if (!parse_arguments(argc, argv, text_options, static_cast<int>(std::size(text_options)),
-                       arguments, error))
-    return fail(error, 2);
-  if (arguments.help) return command_help(text_usage);
+  if (int status = 0;
+      !read_command_line("text", argc, argv, text_options, text_usage, arguments, status))
+    return status;
   if (arguments.words.size() != 2) return fail("give SOURCE and OUT.DET (korvel-deck --help)", 2);
   const std::string& in = arguments.words[0];
   const std::string& out = arguments.words[1];

@@ -6,10 +6,10 @@
 
 #include "broadcast/feed/screen_feed.h"
 #include "console/console_link.h"
-#include "deck/markdown_play.h"
 #include "export/live_recorder.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal_host.h"
+#include "play_markdown/markdown_decks.h"
 #include "programs/korvel_options.h"
 #include "show/program.h"
 
@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  const std::vector<std::string> markdown = korvel::deck::markdown_patterns(options.show.patterns);
-  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, "korvel",
-                                              options.show.watch)) {
+  const std::vector<std::string> markdown = korvel::markdown_patterns(options.show.patterns);
+  if (!korvel::expand_markdown_patterns(options.show.patterns, "korvel", options.show.watch)) {
     return korvel::exit_usage;
   }
   if (!options.record.empty() && !korvel::record_open(options.record, error)) {
@@ -109,7 +108,7 @@ int main(int argc, char** argv) {
   }
   // With --watch a saved edit of a markdown deck is converted again, where
   // the show's own following finds it.
-  if (options.show.watch && !korvel::deck::follow_markdown_sources(markdown, error)) {
+  if (options.show.watch && !korvel::follow_markdown_sources(markdown, error)) {
     std::fprintf(stderr, "korvel: %s\n", error.c_str());
     return korvel::exit_usage;
   }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "deck/markdown_play.h"
 #include "platform/pc_state.h"
 #include "platform/printer.h"
 #include "platform/virtual/virtual_host.h"
+#include "play_markdown/markdown_decks.h"
 #include "programs/headless/export_run.h"
 #include "programs/headless/headless_options.h"
 #include "programs/headless/script_file.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   }
   // A markdown file plays at once: its slides are converted into a folder of
   // their own, kept while the file stays as it is.
-  if (!korvel::deck::expand_markdown_patterns(options.show.patterns, program)) {
+  if (!korvel::expand_markdown_patterns(options.show.patterns, program)) {
     return korvel::exit_usage;
   }
   if (!korvel::check_export_options(options, error)) {

@@ -12,7 +12,7 @@
 #include "art/sauce.h"
 #include "art/writers.h"
 #include "slides/background.h"
-#include "tests/kit/headless_run.h"
+#include "tests/kit/deck_cases.h"
 
 namespace korvel::test {
 namespace {
@@ -60,36 +60,6 @@ std::string tall_ans() {
   return bytes;
 }
 
-struct RunCase {
-  const char* name;
-  std::vector<std::string> args;  // "DIR/" stands for the scratch folder
-  int status;
-  const char* out;  // part of standard output
-  const char* err;  // part of standard error
-};
-
-korvel::test::HeadlessRun run(const TempDir& dir, const RunCase& c) {
-  std::vector<std::string> args = c.args;
-  for (std::string& arg : args) {
-    if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
-  }
-  return run_deck(dir, args);
-}
-
-void expect_run(const TempDir& dir, const RunCase& c) {
-  SCOPED_TRACE(c.name);
-  korvel::test::HeadlessRun result = run(dir, c);
-  EXPECT_EQ(result.status, c.status) << result.out << result.err;
-  EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
-  EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
-}
-
-// The cell at (column, row), from 1, of a background file's bytes.
-std::pair<int, int> cell_of(const std::string& deb, int column, int row) {
-  std::size_t at = 7 + 2 * ((row - 1) * 80 + (column - 1));
-  return {static_cast<unsigned char>(deb[at]), static_cast<unsigned char>(deb[at + 1])};
-}
-
 TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   TempDir dir;
   write_file(dir / "red.ans", "\x1B[1;31mAB");
@@ -100,7 +70,7 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
   write_file(dir / "signed.bin", sauced(std::string(2 * 80 * 2, 'x'), art::sauce_binary_text, 40,
                                         80, nine_pixels_legacy));
   write_file(dir / "empty.ans", "");
-  const RunCase cases[] = {
+  const DeckCase cases[] = {
       {"an ANSI file",
        {"import", "DIR/red.ans", "-o", "DIR/red.DEB"},
        0,
@@ -161,21 +131,21 @@ TEST(DeckImport, WritesTheArtAsAScreenAndTellsWhatItFound) {
        "unrecognized option '--colour'"},
       {"help", {"import", "--help"}, 0, "--det NAME.DET", ""},
   };
-  for (const RunCase& c : cases) expect_run(dir, c);
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
 
   std::string red = read_file(dir / "red.DEB");
   ASSERT_EQ(red.size(), 4007u);
   EXPECT_EQ(red.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7));
-  EXPECT_EQ(cell_of(red, 1, 1), (std::pair<int, int>{'A', 0x0C}));
-  EXPECT_EQ(cell_of(red, 3, 1), (std::pair<int, int>{' ', 0x07}));  // not reached: blank
-  EXPECT_EQ(cell_of(red, 80, 25), (std::pair<int, int>{' ', 0x07}));
-  EXPECT_EQ(cell_of(read_file(dir / "tall.DEB"), 1, 25).first, 'Y');
-  EXPECT_EQ(cell_of(read_file(dir / "row7.DEB"), 1, 1).first, 'G');
-  EXPECT_EQ(cell_of(read_file(dir / "row7.DEB"), 1, 24).first, 'A' + 29);
-  EXPECT_EQ(cell_of(read_file(dir / "row7.DEB"), 1, 25).first,
+  EXPECT_EQ(deb_cell(red, 1, 1), (std::pair<int, int>{'A', 0x0C}));
+  EXPECT_EQ(deb_cell(red, 3, 1), (std::pair<int, int>{' ', 0x07}));  // not reached: blank
+  EXPECT_EQ(deb_cell(red, 80, 25), (std::pair<int, int>{' ', 0x07}));
+  EXPECT_EQ(deb_cell(read_file(dir / "tall.DEB"), 1, 25).first, 'Y');
+  EXPECT_EQ(deb_cell(read_file(dir / "row7.DEB"), 1, 1).first, 'G');
+  EXPECT_EQ(deb_cell(read_file(dir / "row7.DEB"), 1, 24).first, 'A' + 29);
+  EXPECT_EQ(deb_cell(read_file(dir / "row7.DEB"), 1, 25).first,
             ' ');  // below the art
-  EXPECT_EQ(cell_of(read_file(dir / "wide.DEB"), 80, 1).first, 'w');
-  EXPECT_EQ(cell_of(read_file(dir / "wide.DEB"), 1, 2).first, ' ');  // cut, not wrapped
+  EXPECT_EQ(deb_cell(read_file(dir / "wide.DEB"), 80, 1).first, 'w');
+  EXPECT_EQ(deb_cell(read_file(dir / "wide.DEB"), 1, 2).first, ' ');  // cut, not wrapped
   EXPECT_EQ(read_file(dir / "empty.DEB").size(), 4007u);
   // What the record says of the picture stays after the cells, for the exports.
   std::string signed_deb = read_file(dir / "signed.DEB");
@@ -203,7 +173,7 @@ TEST(DeckOutputs, NeverWriteThroughALinkNorOverTheirInput) {
   ASSERT_EQ(symlink("precious", (dir / "link.DET").c_str()), 0);
   ASSERT_EQ(symlink("precious", (dir / "link.bin").c_str()), 0);
   ASSERT_EQ(link((dir / "art.ans").c_str(), (dir / "same.DEB").c_str()), 0);
-  const RunCase cases[] = {
+  const DeckCase cases[] = {
       {"import onto a link",
        {"import", "DIR/art.ans", "-o", "DIR/link.DEB"},
        1,
@@ -228,14 +198,14 @@ TEST(DeckOutputs, NeverWriteThroughALinkNorOverTheirInput) {
        "",
        "not a regular file"},
   };
-  for (const RunCase& c : cases) expect_run(dir, c);
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
   EXPECT_EQ(read_file(dir / "precious"), "keep me");
   EXPECT_EQ(read_file(dir / "art.ans"), "\x1B[1;31mAB");
   EXPECT_EQ(read_file(dir / "talk.txt"), "5,40,3,5,31,0,0\nline\n\n");
   // A file replaced keeps its permissions, and nothing is left beside it.
   write_file(dir / "out.DEB", "old");
   ASSERT_EQ(chmod((dir / "out.DEB").c_str(), 0640), 0);
-  expect_run(
+  expect_deck_run(
       dir,
       {"import over an old file", {"import", "DIR/art.ans", "-o", "DIR/out.DEB"}, 0, "wrote", ""});
   struct stat info {};
@@ -254,7 +224,7 @@ TEST(DeckImport, WritesWhatBit7MeansIntoTheSlidesText) {
   write_file(dir / "a.DET", "5,40,3,5,31,0,0\r\ntext\r\n");
   write_file(dir / "b.DET", "5,40,3,5,31,1,0\r\ntext\r\n");
   write_file(dir / "broken.DET", "5 ,40\r\n");
-  const RunCase cases[] = {
+  const DeckCase cases[] = {
       {"iCE colours set field 6",
        {"import", "DIR/ice.bin", "-o", "DIR/a.DEB", "--det", "DIR/a.DET"},
        0,
@@ -281,7 +251,7 @@ TEST(DeckImport, WritesWhatBit7MeansIntoTheSlidesText) {
        "",
        "none.DET"},
   };
-  for (const RunCase& c : cases) expect_run(dir, c);
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
   EXPECT_EQ(read_file(dir / "a.DET"), "5,40,3,5,31,1,0\r\ntext\r\n");
   EXPECT_EQ(read_file(dir / "b.DET"), "5,40,3,5,31,0,0\r\ntext\r\n");
   EXPECT_EQ(read_file(dir / "broken.DET"), "5 ,40\r\n");
@@ -306,7 +276,7 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
   imported.font = "IBM VGA50";
   write_file(dir / "KEPT.DEB", every_byte_background() + art::sauce_bytes(imported));
   write_file(dir / "KEPT.DET", "5,40,3,5,31,0,0\r\ntext\r\n");
-  const RunCase cases[] = {
+  const DeckCase cases[] = {
       {"BinaryText", {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"}, 0, "(80 x 25, iCE colours)", ""},
       {"a BinaryText's width, as ansilove reads it",
        {"export", "DIR/SLIDE.DEB", "DIR/slide.bin"},
@@ -338,7 +308,7 @@ TEST(DeckExport, WritesTheEditorsFormatsWithARecordTheyRead) {
       {"help", {"export", "-h"}, 0, "iCE-colour flag", ""},
       {"the art's own record", {"export", "DIR/KEPT.DEB", "DIR/kept.xb"}, 0, "(80 x 25)", ""},
   };
-  for (const RunCase& c : cases) expect_run(dir, c);
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
 
   const std::string deb = every_byte_background();
   korvel::Screen screen;
@@ -396,7 +366,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
              "5,40,3,5,31,0,0\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n"
              "\xE2\x94\x80\xE2\x94\x90\n\n");
   write_file(dir / "noheader.txt", "just text\n");
-  const RunCase cases[] = {
+  const DeckCase cases[] = {
       {"a source with its header", {"text", "DIR/plain.txt", "DIR/plain.DET"}, 0, "wrote ", ""},
       {"the header from the options",
        {"text", "DIR/body.txt", "DIR/body.DET", "--window", "3,5,5,40", "--colour", "white on blue",
@@ -464,7 +434,7 @@ TEST(DeckText, CompilesASourceIntoATextFileTheShowReads) {
        ""},
       {"help", {"text", "--help"}, 0, "--bright", ""},
   };
-  for (const RunCase& c : cases) expect_run(dir, c);
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
   EXPECT_EQ(read_file(dir / "plain.DET"),
             "5,40,3,5,31,0,0\r\n\x1B[0;1;33mCaf\x82 \xC4\x1B[0m\r\n\r\n\x1A");
   EXPECT_EQ(read_file(dir / "body.DET"), "5,40,3,5,31,1,0\r\nfirst\r\nsecond\r\n\r\n\x1A");
@@ -481,7 +451,7 @@ TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {
              sauced("\x1B[0;1;36;44m\xDB\xDB\xB2\xB1\xB0", art::sauce_character, art::sauce_ansi,
                     80, art::sauce_ice_colours));
   write_file(dir / "harbour.txt", "Ships \\c{lightred on blue}in\\c{reset} the harbour\n\n");
-  const RunCase steps[] = {
+  const DeckCase steps[] = {
       {"text",
        {"text", "DIR/harbour.txt", "DIR/HARBOUR.DET", "--window", "4,10,6,50"},
        0,
@@ -494,7 +464,7 @@ TEST(DeckText, ImportedArtAndCompiledTextMakeASlideCheckPasses) {
        ""},
       {"check", {"check", "DIR/HARBOUR.DEB"}, 0, "1 slide, 0 errors, 0 warnings", ""},
   };
-  for (const RunCase& c : steps) expect_run(dir, c);
+  for (const DeckCase& c : steps) expect_deck_run(dir, c);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
 
-#include "tests/kit/headless_run.h"
+#include "tests/kit/deck_cases.h"
 
 namespace korvel::test {
 namespace {
@@ -68,12 +68,6 @@ std::string jpeg_bytes(int width, int height, int components, Pixel pixel) {
   std::string bytes(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return bytes;
-}
-
-// The cell at (column, row), from 1, of a background file's bytes.
-std::pair<int, int> cell_of(const std::string& deb, int column, int row) {
-  std::size_t at = 7 + 2 * ((row - 1) * 80 + (column - 1));
-  return {static_cast<unsigned char>(deb[at]), static_cast<unsigned char>(deb[at + 1])};
 }
 
 // A cell drawn all in one colour: blank on it or a full block in it.
@@ -192,36 +186,48 @@ TEST(DeckImportPicture, EachPictureHasADefinedOutcome) {
   }
 }
 
+// The background korvel-deck import makes of `bytes` written as `name`
+// with these options; empty when the import fails.
+std::string imported(const TempDir& dir, const std::string& name, const std::string& bytes,
+                     std::vector<std::string> options = {}) {
+  write_file(dir / name, bytes);
+  std::vector<std::string> args = {"import", dir / name};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("-o");
+  args.push_back(dir / (name + ".DEB"));
+  const HeadlessRun run = run_deck(dir, args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.status == 0 ? read_file(dir / (name + ".DEB")) : "";
+}
+
 TEST(DeckImportPicture, DrawsWhatThePictureShows) {
   TempDir dir;
   // Transparent right half: black there; opaque white left half: white.
-  write_file(dir / "alpha.png", png_bytes(64, 40, 4, [](int x, int, int c) {
-               return static_cast<std::uint8_t>(c == 3 ? (x < 32 ? 255 : 0) : 255);
-             }));
-  ASSERT_EQ(
-      run_deck(dir, {"import", dir / "alpha.png", "--fit", "stretch", "-o", dir / "A.DEB"}).status,
-      0);
-  const std::string a = read_file(dir / "A.DEB");
-  EXPECT_EQ(solid_colour(cell_of(a, 10, 12)), 15);
-  EXPECT_EQ(solid_colour(cell_of(a, 70, 12)), 0);
+  const std::string a =
+      imported(dir, "alpha.png",
+               png_bytes(64, 40, 4,
+                         [](int x, int, int c) {
+                           return static_cast<std::uint8_t>(c == 3 ? (x < 32 ? 255 : 0) : 255);
+                         }),
+               {"--fit", "stretch"});
+  ASSERT_EQ(a.size(), 4007u);
+  EXPECT_EQ(solid_colour(deb_cell(a, 10, 12)), 15);
+  EXPECT_EQ(solid_colour(deb_cell(a, 70, 12)), 0);
   // One blue pixel fills the screen with blue.
-  write_file(dir / "one.png", png_bytes(1, 1, 3, [](int, int, int c) {
-               return static_cast<std::uint8_t>(c == 2 ? 170 : 0);
-             }));
-  ASSERT_EQ(run_deck(dir, {"import", dir / "one.png", "-o", dir / "B.DEB"}).status, 0);
-  const std::string b = read_file(dir / "B.DEB");
+  const std::string b = imported(dir, "one.png", png_bytes(1, 1, 3, [](int, int, int c) {
+                                   return static_cast<std::uint8_t>(c == 2 ? 170 : 0);
+                                 }));
+  ASSERT_EQ(b.size(), 4007u);
   for (int column : {1, 40, 80})
-    for (int row : {1, 13, 25}) EXPECT_EQ(solid_colour(cell_of(b, column, row)), 1);
+    for (int row : {1, 13, 25}) EXPECT_EQ(solid_colour(deb_cell(b, column, row)), 1);
   // A square picture in contain: black bars left and right, its grey within.
-  write_file(dir / "square.jpg",
-             jpeg_bytes(50, 50, 1, [](int, int, int) { return std::uint8_t{170}; }));
-  ASSERT_EQ(
-      run_deck(dir, {"import", dir / "square.jpg", "--fit", "contain", "-o", dir / "C.DEB"}).status,
-      0);
-  const std::string c = read_file(dir / "C.DEB");
-  EXPECT_EQ(solid_colour(cell_of(c, 2, 13)), 0);
-  EXPECT_EQ(solid_colour(cell_of(c, 79, 13)), 0);
-  EXPECT_EQ(solid_colour(cell_of(c, 40, 13)), 7);
+  const std::string c = imported(
+      dir, "square.jpg", jpeg_bytes(50, 50, 1, [](int, int, int) { return std::uint8_t{170}; }),
+      {"--fit", "contain"});
+  ASSERT_EQ(c.size(), 4007u);
+  EXPECT_EQ(solid_colour(deb_cell(c, 2, 13)), 0);
+  EXPECT_EQ(solid_colour(deb_cell(c, 79, 13)), 0);
+  EXPECT_EQ(solid_colour(deb_cell(c, 40, 13)), 7);
 }
 
 TEST(DeckImportPicture, IceWritesFieldSixOfTheText) {

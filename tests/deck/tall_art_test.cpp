@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/kit/headless_run.h"
+#include "tests/kit/deck_cases.h"
 
 namespace korvel::test {
 namespace {
-
-// The cell at (column, row), from 1, of a background file's bytes.
-std::pair<int, int> cell_of(const std::string& deb, int column, int row) {
-  std::size_t at = 7 + 2 * ((row - 1) * 80 + (column - 1));
-  return {static_cast<unsigned char>(deb[at]), static_cast<unsigned char>(deb[at + 1])};
-}
 
 // `rows` rows on blue, each its number's letter (A, B, ... cycling) in
 // column 1, a # in its number's colour in column 2, then blanks, grey on
@@ -47,16 +41,16 @@ TEST(DeckImportSplit, EveryTwentyFiveRowsABackgroundTheLastPaddedInTheArtsBlank)
     for (int row = 1; row <= 25; ++row) {
       const int art_row = part * 25 + row - 1;  // 0-based
       if (art_row < 59) {
-        EXPECT_EQ(cell_of(parts[part], 1, row), std::make_pair('A' + art_row % 26, 0x17)) << row;
+        EXPECT_EQ(deb_cell(parts[part], 1, row), std::make_pair('A' + art_row % 26, 0x17)) << row;
         constexpr int pc_of_ansi[] = {0, 4, 2, 6, 1, 5, 3, 7};
-        EXPECT_EQ(cell_of(parts[part], 2, row),
+        EXPECT_EQ(deb_cell(parts[part], 2, row),
                   std::make_pair(int{'#'}, 0x10 | pc_of_ansi[art_row % 8]))
             << row;
-        EXPECT_EQ(cell_of(parts[part], 30, row), std::make_pair(0x20, 0x17)) << row;
+        EXPECT_EQ(deb_cell(parts[part], 30, row), std::make_pair(0x20, 0x17)) << row;
       } else {
         // Padding: the art's own blank, a blank on blue.
-        EXPECT_EQ(cell_of(parts[part], 1, row), std::make_pair(0x20, 0x17)) << row;
-        EXPECT_EQ(cell_of(parts[part], 80, row), std::make_pair(0x20, 0x17)) << row;
+        EXPECT_EQ(deb_cell(parts[part], 1, row), std::make_pair(0x20, 0x17)) << row;
+        EXPECT_EQ(deb_cell(parts[part], 80, row), std::make_pair(0x20, 0x17)) << row;
       }
     }
   }
@@ -67,13 +61,7 @@ TEST(DeckImportSplit, NamesAndRefusals) {
   TempDir dir;
   write_file(dir / "short.ans", tall_ans(3));
   write_file(dir / "tall.ans", tall_ans(30));
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    const char* out;
-    const char* err;
-  } cases[] = {
+  const DeckCase cases[] = {
       {"one part, padded",
        {"import", "DIR/short.ans", "--split", "-o", "DIR/S.DEB"},
        0,
@@ -101,17 +89,8 @@ TEST(DeckImportSplit, NamesAndRefusals) {
        "",
        "--split writes several backgrounds"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> args = c.args;
-    for (std::string& arg : args)
-      if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
-    korvel::test::HeadlessRun run = run_deck(dir, args);
-    EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-  }
-  EXPECT_EQ(cell_of(read_file(dir / "S01.DEB"), 1, 4), std::make_pair(0x20, 0x17));
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
+  EXPECT_EQ(deb_cell(read_file(dir / "S01.DEB"), 1, 4), std::make_pair(0x20, 0x17));
 }
 
 TEST(DeckImportChoice, TellsWhatTheArtIsAndWhatItDoes) {
@@ -123,13 +102,7 @@ TEST(DeckImportChoice, TellsWhatTheArtIsAndWhatItDoes) {
   write_file(dir / "moves.ans", "top\x1B[12;90Hpast the edge");
   write_file(dir / "full.txt", full);
   write_file(dir / "art.dat", std::string(160, '\xB1'));
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    const char* out;
-    const char* err;
-  } cases[] = {
+  const DeckCase cases[] = {
       {"a .nfo of ANSI escapes",
        {"import", "DIR/greet.nfo", "-o", "DIR/A.DEB"},
        0,
@@ -167,18 +140,9 @@ TEST(DeckImportChoice, TellsWhatTheArtIsAndWhatItDoes) {
        "full.txt: text, 80 x 49 cells",
        "warning: 25 of its lines fill all 80 columns and then end"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> args = c.args;
-    for (std::string& arg : args)
-      if (arg.starts_with("DIR/")) arg = dir / arg.substr(4);
-    korvel::test::HeadlessRun run = run_deck(dir, args);
-    EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-  }
+  for (const DeckCase& c : cases) expect_deck_run(dir, c);
   // The .nfo's escapes coloured its text: bright yellow on black.
-  EXPECT_EQ(cell_of(read_file(dir / "A.DEB"), 1, 1), std::make_pair(int{'h'}, 0x0E));
+  EXPECT_EQ(deb_cell(read_file(dir / "A.DEB"), 1, 1), std::make_pair(int{'h'}, 0x0E));
 }
 
 }  // namespace
