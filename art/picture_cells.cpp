@@ -291,31 +291,28 @@ void prepare_target(Search& s, const Picture& fitted) {
   }
 }
 
+// One pass of the separable Gaussian over the grid: along each row (step 1,
+// 0) or each column (step 0, 1), of the values `at` gives each block.
+template <class At>
+void gaussian_pass(At at, const View& view, int step_x, int step_y, std::vector<Vec>& out) {
+  for (int y = 0; y < grid_height; ++y)
+    for (int x = 0; x < grid_width; ++x) {
+      Vec sum;
+      for (int d = -view.radius; d <= view.radius; ++d) {
+        const int xx = x + d * step_x, yy = y + d * step_y;
+        if (xx < 0 || xx >= grid_width || yy < 0 || yy >= grid_height) continue;
+        sum += at(yy * grid_width + xx) * view.kernel[d + max_radius];
+      }
+      out[y * grid_width + x] = sum;
+    }
+}
+
 // F = G(R - T) over the whole grid, separably.
 void compute_field(const Search& s, View& view) {
   std::vector<Vec> across(s.rendered.size());
-  for (int y = 0; y < grid_height; ++y)
-    for (int x = 0; x < grid_width; ++x) {
-      Vec sum;
-      for (int d = -view.radius; d <= view.radius; ++d) {
-        const int xx = x + d;
-        if (xx < 0 || xx >= grid_width) continue;
-        const int q = y * grid_width + xx;
-        sum += (s.rendered[q] - s.target_blocks[q]) * view.kernel[d + max_radius];
-      }
-      across[y * grid_width + x] = sum;
-    }
+  gaussian_pass([&](int q) { return s.rendered[q] - s.target_blocks[q]; }, view, 1, 0, across);
   view.field.assign(s.rendered.size(), Vec{});
-  for (int y = 0; y < grid_height; ++y)
-    for (int x = 0; x < grid_width; ++x) {
-      Vec sum;
-      for (int d = -view.radius; d <= view.radius; ++d) {
-        const int yy = y + d;
-        if (yy < 0 || yy >= grid_height) continue;
-        sum += across[yy * grid_width + x] * view.kernel[d + max_radius];
-      }
-      view.field[y * grid_width + x] = sum;
-    }
+  gaussian_pass([&](int q) { return across[q]; }, view, 0, 1, view.field);
 }
 
 DrawnCell drawn_cell(const Search& s, Choice c) {

@@ -31,16 +31,12 @@ def cells_of(text, columns=80, rows=25):
                     inverse = True
                 elif n == 27:
                     inverse = False
-                elif 30 <= n <= 37:
-                    fg = ANSI_TO_PC[n - 30]
-                elif 90 <= n <= 97:
-                    fg = ANSI_TO_PC[n - 90] + 8
+                elif 30 <= n <= 37 or 90 <= n <= 97:
+                    fg = ANSI_TO_PC[n % 10] + (8 if n >= 90 else 0)
                 elif n == 39:
                     fg = 7
-                elif 40 <= n <= 47:
-                    bg = ANSI_TO_PC[n - 40]
-                elif 100 <= n <= 107:
-                    bg = ANSI_TO_PC[n - 100] + 8
+                elif 40 <= n <= 47 or 100 <= n <= 107:
+                    bg = ANSI_TO_PC[n % 10] + (8 if n >= 100 else 0)
                 elif n == 49:
                     bg = 0
             continue

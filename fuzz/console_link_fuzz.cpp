@@ -58,18 +58,26 @@ void receive(int fd, std::string& text) {
     text.append(buffer, static_cast<std::size_t>(n));
 }
 
-bool is_console_key(KeyCode code) { return console_key_name(code) != nullptr; }
+// The keys a console may press, and the one a goto request leaves for the show.
+bool is_console_key(KeyCode code) {
+  return code == keys::go_to || console_key_name(code) != nullptr;
+}
 
-void check_keyboard(std::size_t requests) {
+void check_keyboard(std::size_t requests, int slide_count) {
   const KeyboardState& k = pc_state().keyboard;
   check(k.count % 2 == 0, "half a key in the keyboard");
+  bool goto_waits = false;
   for (int i = 0; i < k.count; i += 2) {
     const std::uint8_t character = k.bytes[(k.head + i) % keyboard_queue_size];
     const std::uint8_t scan = k.bytes[(k.head + i + 1) % keyboard_queue_size];
-    check(character == 0 && is_console_key(static_cast<KeyCode>(scan << 8)),
+    const KeyCode code = static_cast<KeyCode>(scan << 8);
+    check(character == 0 && is_console_key(code),
           "a key the console may not press reached the keyboard");
+    goto_waits = goto_waits || code == keys::go_to;
   }
   check(static_cast<std::size_t>(k.count / 2) <= requests, "more keys than requests");
+  const int asked = pc_state().requested_slide;
+  check(!goto_waits || (asked >= 0 && asked < slide_count), "a goto to a slide the show has not");
 }
 
 void check_received(const std::string& text, const std::string& path) {
@@ -136,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   receive(client, received);
   console_link_close();
   receive(client, received);
-  check_keyboard(requests);  // a request without its LF presses nothing
+  check_keyboard(requests, count);  // a request without its LF presses nothing
   check_received(received, path);
   close(client);
   reset_console_link();

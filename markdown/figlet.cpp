@@ -6,6 +6,7 @@
 
 #include "markdown/transliterate.h"
 #include "slides/slide_text.h"
+#include "text/lines.h"
 #include "text/utf8.h"
 
 namespace korvel::markdown {
@@ -14,19 +15,6 @@ namespace {
 constexpr unsigned char hard_blank_byte = 0xFF;
 // The required glyphs: ASCII 32-126, then seven German letters.
 constexpr char32_t german[] = {196, 214, 220, 228, 246, 252, 223};
-
-std::vector<std::string_view> split_lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 // One glyph row: the end marks taken off, the hard blank marked, the rest
 // in code page 437.

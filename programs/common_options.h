@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "command_line/options.h"
 #include "show/program.h"
@@ -59,6 +60,16 @@ OptionRow<Options> watch_row() {
            "shows at once, new slides join at the next slide change, and\n"
            "a file that does not load never ends the show"},
           [](Options& o, const std::string&) { return o.show.watch = true; }};
+}
+
+// Both programs' command line, and the usage's line for it.
+inline constexpr char show_synopsis[] = "[OPTION]... [PATTERN]...";
+
+template <class Options>
+ParseResult parse_show_options(int argc, const char* const* argv,
+                               const std::vector<OptionRow<Options>>& rows, Options& options,
+                               std::string* error) {
+  return parse_command_line(argc, argv, rows, options, &options.show.patterns, error);
 }
 
 // What the usage says of the patterns, for both programs.

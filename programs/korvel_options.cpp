@@ -72,7 +72,7 @@ const std::vector<OptionRow<KorvelOptions>>& korvel_option_rows() {
 
 std::string korvel_usage() {
   return usage_text(
-      {"korvel", "[OPTION]... [PATTERN]...",
+      {"korvel", show_synopsis,
        std::string("Show the slides whose background files match the patterns.\n") + patterns_help,
        "Exit status: 0 after a show, 4 when no file matched, 2 for a command-line error\n"
        "or a terminal that cannot show the slides.\n"},
@@ -81,8 +81,7 @@ std::string korvel_usage() {
 
 ParseResult parse_korvel_options(int argc, const char* const* argv, KorvelOptions& options,
                                  std::string* error) {
-  return parse_command_line(argc, argv, korvel_option_rows(), options, &options.show.patterns,
-                            error);
+  return parse_show_options(argc, argv, korvel_option_rows(), options, error);
 }
 
 }  // namespace korvel

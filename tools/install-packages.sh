@@ -19,8 +19,9 @@ show=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev lib
 tests=(libgtest-dev libvterm-dev tmux ansilove man-db mandoc bash-completion websocketd chromium nodejs
   python3-skimage nginx-light libnginx-mod-nchan redis-server curl)
 # CI's further builds: benchmarks, clang's fuzzer and sanitizer runtime, the Debian
-# package and its checker, the layout check.
-ci=(libbenchmark-dev chafa clang libclang-rt-14-dev debhelper dpkg-dev lintian clang-format)
+# package and its checker, the layout check, and git, which lists the files the layout
+# check reads and clones the tree the package is built from.
+ci=(git libbenchmark-dev chafa clang libclang-rt-14-dev debhelper dpkg-dev lintian clang-format)
 
 case ${1:-} in
   show) wanted=("${show[@]}") ;;
@@ -45,6 +46,12 @@ as_root=()
 [[ $(id -u) == 0 ]] || as_root=(sudo)
 if [[ ${#need[@]} -gt 0 ]]; then
   echo "installing: ${need[*]}"
+  if [[ ${#as_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+    # A Debian installed with a root password has no sudo.
+    echo "$0: these packages need root and sudo is not installed: run this as root" \
+      "(su -c '$0 $1'), then the rest of the command as yourself" >&2
+    exit 1
+  fi
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${need[@]}"
 fi

@@ -109,7 +109,7 @@ const std::vector<OptionRow<HeadlessOptions>>& headless_option_rows() {
 
 std::string headless_usage() {
   return usage_text(
-      {"korvel-headless", "[OPTION]... [PATTERN]...",
+      {"korvel-headless", show_synopsis,
        std::string("Run a slide show on a virtual 80x25 screen, without a terminal.\n") +
            patterns_help,
        "Exit status: 0 after a show, 4 when no file matched, 2 for a command-line "
@@ -120,8 +120,7 @@ std::string headless_usage() {
 
 ParseResult parse_headless_options(int argc, const char* const* argv, HeadlessOptions& options,
                                    std::string* error) {
-  return parse_command_line(argc, argv, headless_option_rows(), options, &options.show.patterns,
-                            error);
+  return parse_show_options(argc, argv, headless_option_rows(), options, error);
 }
 
 }  // namespace korvel

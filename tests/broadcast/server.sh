@@ -17,12 +17,20 @@ need_server_tools() {
 server_start() {
   local dir=$1 redis=${2:-} port tries
   mkdir -p "$dir"
-  # Under root, nginx's workers run as nobody: they read what it reads.
+  # Under root, nginx's workers run as nobody: they must reach the prefix
+  # (their scratch folders) and the page, so the page is served from a copy
+  # in the prefix, since the build folder may lie where nobody may go (a
+  # clone in /root), and the scratch folder that holds the prefix lets them
+  # through.
   chmod 755 "$dir"
+  [ "$(id -u)" != 0 ] || chmod o+x "$(dirname "$dir")"
+  rm -rf "$dir/web"
+  cp -r "$KORVEL_VIEWER_DIR" "$dir/web"
+  chmod -R a+rX "$dir/web"
   for tries in $(seq 40); do
     port=$((18080 + RANDOM % 20))
     sed -e "s|^\( *\)listen 8080; *#.*|\1listen 127.0.0.1:$port;|" \
-      -e "s|^\( *\)root /usr/share/korvel/audience/web; *#.*|\1root $KORVEL_VIEWER_DIR;|" \
+      -e "s|^\( *\)root /usr/share/korvel/audience/web; *#.*|\1root $dir/web;|" \
       "$KORVEL_SOURCE/audience/nchan/korvel.conf" >"$dir/korvel.conf"
     if [ -n "$redis" ]; then
       sed -i -e "s|^\( *\)# upstream korvel_redis { nchan_redis_server redis://127.0.0.1:6379; } *#.*|\1upstream korvel_redis { nchan_redis_server redis://127.0.0.1:$redis; }|" \

@@ -89,6 +89,15 @@ make_checkered_deb() {
   make_deb "$1" "${runs[@]}"
 }
 
+# behind_stall_pty STALL-PTY: for the tests that run korvel behind the pty
+# that stops reading: KORVEL becomes that pty, and REAL_KORVEL the show it
+# starts (the first of start_korvel's arguments).
+behind_stall_pty() {
+  STALL=${1:?usage: ${0##*/} KORVEL STALL-PTY}
+  REAL_KORVEL=$KORVEL
+  KORVEL=$STALL
+}
+
 # make_det FILE HEADER LINE...: a text file, lines ended by CR LF.
 make_det() {
   local file=$1

@@ -2,9 +2,7 @@
 # still arrive: the show keeps going without blocking, and SIGTERM ends it at
 # once, long before the terminal reads again; so does a Ctrl-C typed.
 source "$(dirname "$0")/../e2e/lib.sh"
-STALL=${2:?usage: never_reads_test.sh KORVEL STALL-PTY}
-REAL_KORVEL=$KORVEL
-KORVEL=$STALL
+behind_stall_pty "${2-}"
 
 # Every cell in another colour than its neighbour: long frames, so the
 # terminal's buffer would fill at once if the show kept writing.

@@ -2,9 +2,7 @@
 # transition: the show's writes block, keys typed meanwhile still steer it,
 # and once the terminal reads again the screen is right and Esc ends it.
 source "$(dirname "$0")/../e2e/lib.sh"
-STALL=${2:?usage: stalled_output_test.sh KORVEL STALL-PTY}
-REAL_KORVEL=$KORVEL
-KORVEL=$STALL
+behind_stall_pty "${2-}"
 
 # Every cell in another colour than its neighbour: each frame of a transition
 # is long, so the terminal's buffer fills while it is not read.

@@ -50,21 +50,6 @@ int xterm256_rgb(int n) {
   return level(n / 36) << 16 | level(n / 6 % 6) << 8 | level(n % 6);
 }
 
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 char32_t dec_graphics_glyph(char byte) {
   struct Pair {
     char byte;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/kit/utf8_of.h"  // the glyph as the PC shows it, for readable expectations
+
 namespace korvel::test {
 
 inline constexpr int default_colour = -1;
@@ -57,9 +59,6 @@ struct TerminalModel {
 // The colour, 0xRRGGBB, a terminal shows for an xterm 256-colour index: the
 // first 16 as the VGA's, then the 6 x 6 x 6 cube and the greys.
 int xterm256_rgb(int n);
-
-// The glyph as the PC shows it on a screen, for readable expectations.
-std::string utf8_of(char32_t c);
 
 // What a terminal shows for a byte of the DEC special graphics set ('q' a
 // horizontal line, 'l' an upper left corner...): the byte itself when the

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -32,6 +33,21 @@ std::string row_text(int row, int from, int count) {
   return text;
 }
 
+// The console's cursor: column, row.
+std::pair<int, int> cursor() {
+  return {pc_state().console.cursor_column, pc_state().console.cursor_row};
+}
+
+// The first cell (from 0) of cells first..last that is not glyph in
+// attribute; -1 when they all are.
+int first_cell_not(std::uint8_t glyph, std::uint8_t attribute, const std::uint8_t* screen,
+                   int first = 0, int last = screen_cells - 1) {
+  for (int i = first; i <= last; ++i) {
+    if (screen[2 * i] != glyph || screen[2 * i + 1] != attribute) return i;
+  }
+  return -1;
+}
+
 void fill_screen(std::uint8_t glyph, std::uint8_t attribute) {
   for (int i = 0; i < screen_cells; ++i) {
     screen_memory()[2 * i] = glyph;
@@ -51,8 +67,7 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
   EXPECT_EQ(attr_at(3, 4), 0x07);
   EXPECT_EQ(attr_at(1, 3), 0x1E);
   EXPECT_EQ(attr_at(2, 4), 0x1E);
-  EXPECT_EQ(pc_state().console.cursor_column, 3);
-  EXPECT_EQ(pc_state().console.cursor_row, 4);
+  EXPECT_EQ(cursor(), std::make_pair(3, 4));
   EXPECT_EQ(pc_state().bells_pending, 1);
   move_cursor(1, 10);
   console_print("\b");
@@ -65,10 +80,7 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
 TEST_F(Console, TheStartScreenIsBlanksInTheConsoleAttribute) {
   std::uint8_t start[screen_bytes];
   std::memcpy(start, screen_memory(), screen_bytes);
-  for (int cell = 0; cell < screen_cells; ++cell) {
-    ASSERT_EQ(start[2 * cell], ' ') << cell;
-    ASSERT_EQ(start[2 * cell + 1], 0x07) << cell;
-  }
+  ASSERT_EQ(first_cell_not(' ', 0x07, start), -1);
   set_console_attr(0x4E);
   set_text_mode();
   const int column = pc_state().console.cursor_column, row = pc_state().console.cursor_row;
@@ -94,8 +106,7 @@ TEST_F(Console, WrapOnGoesToTheNextRow) {
   EXPECT_EQ(char_at(79, 2), 'a');
   EXPECT_EQ(char_at(80, 2), 'b');
   EXPECT_EQ(char_at(1, 3), 'c');
-  EXPECT_EQ(pc_state().console.cursor_column, 2);
-  EXPECT_EQ(pc_state().console.cursor_row, 3);
+  EXPECT_EQ(cursor(), std::make_pair(2, 3));
 }
 
 TEST_F(Console, WrapOffStaysOnTheSameRow) {
@@ -117,10 +128,7 @@ TEST_F(Console, MovingBelowTheLastRowScrollsWithABlankRowInTheConsoleAttribute) 
   console_print("end\n");
   EXPECT_EQ(char_at(1, 1), 'S');
   EXPECT_EQ(row_text(24, 1, 3), "end");
-  for (int c = 1; c <= screen_columns; ++c) {
-    ASSERT_EQ(char_at(c, 25), ' ');
-    ASSERT_EQ(attr_at(c, 25), 0x4F);
-  }
+  EXPECT_EQ(first_cell_not(' ', 0x4F, screen_memory(), 24 * screen_columns), -1);
   EXPECT_EQ(pc_state().console.cursor_row, 25);
 }
 
@@ -129,8 +137,7 @@ TEST_F(Console, WritingTheLastCellWithWrapOnScrolls) {
   move_cursor(80, 25);
   console_print("z");
   EXPECT_EQ(char_at(80, 24), 'z');
-  EXPECT_EQ(pc_state().console.cursor_column, 1);
-  EXPECT_EQ(pc_state().console.cursor_row, 25);
+  EXPECT_EQ(cursor(), std::make_pair(1, 25));
 }
 
 TEST_F(Console, ForegroundAndBackgroundChangeOnlyTheirBits) {
@@ -162,12 +169,8 @@ TEST_F(Console, ClearScreenBlanksInTheConsoleAttributeAndHomesTheCursor) {
   set_console_attr(0x30);
   move_cursor(40, 12);
   clear_screen();
-  for (int i = 0; i < screen_cells; ++i) {
-    ASSERT_EQ(screen_memory()[2 * i], ' ');
-    ASSERT_EQ(screen_memory()[2 * i + 1], 0x30);
-  }
-  EXPECT_EQ(pc_state().console.cursor_column, 1);
-  EXPECT_EQ(pc_state().console.cursor_row, 1);
+  EXPECT_EQ(first_cell_not(' ', 0x30, screen_memory()), -1);
+  EXPECT_EQ(cursor(), std::make_pair(1, 1));
 }
 
 TEST_F(Console, CursorPositionsOffTheScreenAreHeldToIt) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "tests/kit/utf8_of.h"
+
 namespace korvel::test {
 
 namespace {
@@ -29,18 +31,6 @@ struct Parser {
     if (i < s.size() && s[i] == c) return ++i, true;
     return false;
   }
-  void append_utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   std::string string_body() {
     std::string out;
     while (ok && i < s.size() && s[i] != '"') {
@@ -56,7 +46,7 @@ struct Parser {
       if (plain.find(e) != std::string::npos) {
         out += meant[plain.find(e)];
       } else if (e == 'u' && i + 4 <= s.size()) {
-        append_utf8(out, static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16)));
+        out += utf8_of(static_cast<char32_t>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16)));
         i += 4;
       } else {
         ok = false;
