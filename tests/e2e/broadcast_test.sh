@@ -18,27 +18,47 @@ PUB=http://127.0.0.1:$SERVER_PORT/pub/$CHANNEL
 SUB=http://127.0.0.1:$SERVER_PORT/sub/$CHANNEL
 
 standard_deck
-# What a viewer who joins now is shown, as text without trailing blanks,
-# against the pane.
+# What a viewer who joins now is shown in its first second and a half, as
+# text without trailing blanks, against the pane. A loaded machine may need
+# more than one try to join: the checks poll.
 viewer_screen() {
-  subscribe "$SUB" 0.5 | "$KORVEL_STREAM_TOOL" screen 2>/dev/null | head -n 25 | sed 's/ *$//'
+  subscribe "$SUB" 1.5 | "$KORVEL_STREAM_TOOL" screen 2>/dev/null | head -n 25 | sed 's/ *$//'
 }
 pane_rows() { pane_text | head -n 25 | sed 's/ *$//'; }
-viewer_sees_pane() { [[ $(viewer_screen) == "$(pane_rows)" ]]; }
+# 0: a viewer joining now sees the pane as it was before or after it joined
+# (the show may turn a page meanwhile); 1: something else; 2: nothing yet.
+viewer_sees_pane() {
+  local before seen
+  before=$(pane_rows)
+  seen=$(viewer_screen)
+  [[ -n $seen ]] || return 2
+  [[ $seen == "$before" || $seen == "$(pane_rows)" ]]
+}
+# viewer_shown_pane: a viewer who joins sees the pane, tried until a viewer
+# gets a screen at all; a different screen fails at once.
+viewer_shown_pane() {
+  local deadline=$(($(date +%s) + 15)) status
+  while :; do
+    viewer_sees_pane
+    status=$?
+    ((status != 2)) && return $status
+    (($(date +%s) < deadline)) || return 2
+  done
+}
 
 start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'
 wait_slide A
-wait_until 5 "a viewer to see slide A" viewer_sees_pane
+wait_until 15 "a viewer to see slide A" viewer_sees_pane
 send F6
 wait_slide B
-wait_until 5 "a viewer to see slide B" viewer_sees_pane
-subscribe "$SUB" 0.5 | "$KORVEL_STREAM_TOOL" screen | grep -q "^slide 2 of 3 B.DEB$" ||
-  fail "the viewer is not told of slide 2 of 3, B.DEB"
+wait_until 15 "a viewer to see slide B" viewer_sees_pane
+viewer_told_slide() { subscribe "$SUB" 1.5 | "$KORVEL_STREAM_TOOL" screen 2>/dev/null | grep -q "^$1$"; }
+wait_until 15 "the viewer to be told of slide 2 of 3, B.DEB" viewer_told_slide "slide 2 of 3 B.DEB"
 pass "a late viewer sees what the presenter's terminal shows, slide and name"
 
 status=$(curl -s -o /dev/null -w '%{http_code}' --interface 127.0.0.2 -X POST -d 'K1 00000000 0 AA==' "$PUB")
 [[ $status == 403 ]] || fail "a post from 127.0.0.2 was answered $status, not 403"
-viewer_sees_pane || fail "the refused post reached the viewers"
+viewer_shown_pane || fail "the refused post reached the viewers (or none could join)"
 pass "the publisher endpoint refuses a post from another address"
 
 # The server paused, master and workers: the show goes on and ends at once.
@@ -85,7 +105,21 @@ for signal in STOP KILL; do
   pass "with its publisher given SIG$signal the show steps through its slides and ends as usual"
 done
 
+# No server: a port this test holds bound and never listens on refuses
+# every connection. The server's own port, once free, may be taken by
+# another test's server at any moment, which would take the posts.
 server_stop "$SERVER"
+python3 -c '
+import socket, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True)
+time.sleep(600)
+' >"$E2E_DIR/closed_port" &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; server_stop "$SERVER"; e2e_cleanup' EXIT
+wait_until 5 "a port held closed" test -s "$E2E_DIR/closed_port"
+PUB=http://127.0.0.1:$(cat "$E2E_DIR/closed_port")/pub/$CHANNEL
 start_korvel --seed 2 --broadcast "$PUB" 'deck/*.DEB'
 wait_slide A
 send F6
