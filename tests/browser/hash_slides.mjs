@@ -6,7 +6,7 @@
 // writes OUTDIR/load.png (#FIRST), link.png (#SECOND), back.png (#FIRST
 // again) and forward.png (#SECOND again).
 import puppeteer from 'puppeteer-core';
-import { launchOptions } from './launch.mjs';
+import { launchOptions, shown } from './launch.mjs';
 
 const [page_path, out_dir, first, second] = process.argv.slice(2);
 const browser = await puppeteer.launch(launchOptions());
@@ -16,17 +16,17 @@ try {
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await page.goto(`file://${page_path}#${first}`, { waitUntil: 'load' });
   await page.evaluate(() => document.fonts.ready);
-  const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  await settle();
+  const count = await page.evaluate(() => document.querySelectorAll('.s').length);
+  await shown(page, Number(first), count);
   await page.screenshot({ path: `${out_dir}/load.png` });
   await page.evaluate((n) => { location.hash = '#' + n; }, second);
-  await settle();
+  await shown(page, Number(second), count);
   await page.screenshot({ path: `${out_dir}/link.png` });
   await page.goBack();
-  await settle();
+  await shown(page, Number(first), count);
   await page.screenshot({ path: `${out_dir}/back.png` });
   await page.goForward();
-  await settle();
+  await shown(page, Number(second), count);
   await page.screenshot({ path: `${out_dir}/forward.png` });
 } finally {
   await browser.close();

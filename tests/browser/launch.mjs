@@ -11,3 +11,13 @@ export function launchOptions() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return { executablePath: process.env.KORVEL_CHROMIUM || '/usr/bin/chromium', headless: true, args };
 }
+
+// Resolves once an exported HTML page says it shows slide `at` of `count`
+// (its "N / M" beside the frame) and a frame has been drawn since. The
+// page changes slide when the address's change is announced, after the
+// key or the navigation that made it; a loaded machine takes longer.
+export async function shown(page, at, count) {
+  await page.waitForFunction((text) => document.getElementById('at').textContent === text,
+    { timeout: 60000 }, `${at} / ${count}`);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+}
