@@ -1,12 +1,12 @@
 #include "art/import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 
 #include "art/ans.h"
 #include "art/readers.h"
+#include "text/lower_case.h"
 #include "text/utf8.h"
 
 namespace korvel::art {
@@ -48,8 +48,7 @@ Format from_sauce(const Sauce& sauce) {
 
 Format from_extension(std::string_view extension) {
   if (extension.starts_with('.')) extension.remove_prefix(1);
-  std::string lower(extension);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = lower_case(extension);
   for (const Extension& entry : extensions) {
     if (lower == entry.name) return entry.format;
   }

@@ -7,19 +7,15 @@
 #include "art/sauce.h"
 #include "console/notes.h"
 #include "screen/cp437.h"
+#include "text/paths.h"
 
 namespace korvel {
 
 namespace {
 
-std::string name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A file name as the console shows it: its bytes made safe, on one line.
 std::u32string shown_name(const std::string& path) {
-  std::u32string name = safe_text(name_of(path));
+  std::u32string name = safe_text(name_in_path(path));
   for (char32_t& c : name) {
     if (c == '\n') c = 0xFFFD;
   }

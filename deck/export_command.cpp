@@ -1,5 +1,4 @@
 // korvel-deck export SLIDE.DEB OUT.ans|.bin|.xb
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "deck/file_io.h"
 #include "deck/slide_files.h"
 #include "show/collect.h"
+#include "text/lower_case.h"
 #include "text/shown_safely.h"
 
 namespace korvel::deck {
@@ -26,11 +26,6 @@ constexpr const char* export_usage =
     "Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.\n";
 
 int fail(const std::string& text, int status) { return command_error("export", text, status); }
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Bit 7 of the slide means what field 6 of its text file says; without a
 // text file the show reads beside it, it blinks, as in the show.
@@ -75,7 +70,7 @@ int export_command(int argc, char** argv) {
     return status;
   if (arguments.words.size() != 2) return fail("give SLIDE.DEB and OUT.ans, OUT.bin or OUT.xb", 2);
   std::string slide = arguments.words[0], out = arguments.words[1];
-  std::string extension = lower(file_extension(out));
+  std::string extension = lower_case(file_extension(out));
   if (extension != ".ans" && extension != ".bin" && extension != ".xb")
     return fail(shown_safely(out) + ": the name must end in .ans, .bin or .xb", 2);
   Screen screen;

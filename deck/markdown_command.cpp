@@ -71,10 +71,9 @@ int list_themes() {
 int markdown_command(int argc, char** argv) {
   Arguments arguments;
   std::string error;
-  if (!parse_arguments(argc, argv, markdown_options, static_cast<int>(std::size(markdown_options)),
-                       arguments, error))
-    return fail(error, 2);
-  if (arguments.help) return command_help(markdown_usage);
+  if (int status = 0; !read_command_line("markdown", argc, argv, markdown_options, markdown_usage,
+                                         arguments, status))
+    return status;
   if (option_value(arguments, "--themes") != nullptr) return list_themes();
   if (option_value(arguments, "--cache") != nullptr) {
     if (arguments.words.size() != 1)

@@ -7,6 +7,7 @@
 #include "art/text_codes.h"
 #include "art/writers.h"
 #include "screen/cp437.h"
+#include "text/lower_case.h"
 #include "text/shown_safely.h"
 #include "text/utf8.h"
 
@@ -56,8 +57,7 @@ std::string control_glyph_reason(int pc) {
 }
 
 int colour_number(std::string_view name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = lower_case(name);
   if (lower == "gray") lower = "grey";
   for (int i = 0; i < 16; ++i) {
     if (lower == colour_names[i]) return i;

@@ -15,6 +15,7 @@
 #include "export/asciicast.h"
 #include "export/slide_label.h"
 #include "platform/host.h"
+#include "text/paths.h"
 #include "text/shown_safely.h"
 
 namespace korvel {
@@ -121,9 +122,8 @@ std::string whole_sequences(const char* bytes, std::size_t count) {
 
 // ".NAME.PID-N.old" beside path, a name not taken.
 std::string set_aside_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = folder_in_path(path);
+  const std::string name = name_in_path(path);
   std::string aside;
   struct stat taken {};
   for (int n = 0; aside.empty() || lstat(aside.c_str(), &taken) == 0; ++n)

@@ -9,6 +9,7 @@
 #include "markdown/figlet.h"
 #include "platform/pc.h"
 #include "slides/background.h"
+#include "text/lower_case.h"
 #include "text/shown_safely.h"
 #include "text/utf8.h"
 
@@ -105,8 +106,7 @@ std::string in_folder(const std::string& folder) {
 
 // PNG and JPEG, by the name's ending (any case).
 bool names_a_picture(const std::string& file) {
-  std::string lower;
-  for (char c : file) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = lower_case(file);
   for (const char* ending : {".png", ".jpg", ".jpeg"}) {
     if (lower.size() > std::strlen(ending) && lower.ends_with(ending)) return true;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "text/paths.h"
 
 namespace korvel {
 
@@ -140,9 +141,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 // A fresh name beside path for the new file: ".NAME.PID-N.part" in its folder.
 int create_beside(const std::string& path, mode_t mode, std::string& temp) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = folder_in_path(path);
+  const std::string name = name_in_path(path);
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) +

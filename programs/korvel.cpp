@@ -12,6 +12,7 @@
 #include "play_markdown/markdown_decks.h"
 #include "programs/korvel_options.h"
 #include "show/program.h"
+#include "text/paths.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ void hang_broadcast_on_host() {
     screen.mark.top_line = at.top_line;
     screen.mark.page_lines = std::max(at.page_lines, 0);
     screen.mark.line_count = at.line_count;
-    const std::size_t slash = at.background_path.rfind('/');
-    screen.mark.name =
-        slash == std::string::npos ? at.background_path : at.background_path.substr(slash + 1);
+    screen.mark.name = korvel::name_in_path(at.background_path);
     korvel::broadcast_feed_screen(screen);
   };
   korvel::terminal_host_add_tap(tap);

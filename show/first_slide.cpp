@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/lower_case.h"
+#include "text/paths.h"
 #include "text/shown_safely.h"
 
 namespace korvel {
@@ -14,16 +16,6 @@ bool all_digits(const std::string& text) {
     if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
   }
   return true;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string file_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string without_extension(const std::string& name) {
@@ -42,9 +34,9 @@ int first_slide_index(const ShowList& list, const std::string& first, std::strin
       if (number >= 1 && number <= list.count) return number - 1;
     }
   }
-  const std::string wanted = lower(first);
+  const std::string wanted = lower_case(first);
   for (int i = 0; i < list.count; ++i) {
-    const std::string name = lower(file_name(list.entries[i]));
+    const std::string name = lower_case(name_in_path(list.entries[i]));
     if (name == wanted || without_extension(name) == wanted) return i;
   }
   *why = all_digits(first)

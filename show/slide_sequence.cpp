@@ -12,6 +12,7 @@
 #include "slides/background.h"
 #include "slides/load_reason.h"
 #include "slides/slide_text.h"
+#include "text/paths.h"
 #include "transitions/transition.h"
 #include "viewer/failed_slide.h"
 #include "viewer/standing_notice.h"
@@ -57,15 +58,10 @@ bool load_slide(const std::string& background_path) {
   return true;
 }
 
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // A file's name without its folder and extension, in capitals: the slide
 // it belongs to (NAME.DEB, NAME.DET and NAME.NOTES share it).
 std::string slide_stem(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  std::string name = name_in_path(path);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.resize(dot);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -82,9 +78,9 @@ std::vector<std::string> followed_folders(const ShowList& list, const ShowPlay& 
   };
   for (std::string pattern : play.patterns) {
     std::replace(pattern.begin(), pattern.end(), '\\', '/');
-    add(folder_of(pattern));
+    add(folder_in_path(pattern));
   }
-  for (int i = 0; i < list.count; ++i) add(folder_of(list.entries[i]));
+  for (int i = 0; i < list.count; ++i) add(folder_in_path(list.entries[i]));
   return folders;
 }
 
