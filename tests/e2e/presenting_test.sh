@@ -22,9 +22,9 @@ assert_sane_terminal
 pass "a small terminal is told its size and the size the slides need, while it lasts"
 
 # goto_on_socket N: joins the show's console socket, asks for slide N and
-# prints every line the show sends until its slide line for N has come
-# whole (or 10 s), then "(closed)" if the show closed the socket first. The
-# caller's $(...) drops the last LF, so a check adds it back.
+# prints every line the show sends until its whole slide line for N (or
+# 10 s), then "(closed)" if the show closed the socket first. The slide line
+# may come in pieces: it is read to its line end.
 goto_on_socket() {
   python3 - "$SOCKET" "$1" <<'PY'
 import re, socket, sys, time
@@ -33,7 +33,7 @@ s.connect(sys.argv[1])
 s.sendall(b"goto %s\n" % sys.argv[2].encode())
 s.settimeout(0.2)
 seen, end = b"", time.time() + 10
-whole = re.compile(b"\nslide %s [^\n]*\n" % sys.argv[2].encode())
+whole = re.compile(rb"\nslide %s [^\n]*\n" % re.escape(sys.argv[2].encode()))
 while time.time() < end and not whole.search(seen):
     try:
         chunk = s.recv(4096)
@@ -58,8 +58,9 @@ send PageDown
 wait_slide C
 send PageUp
 wait_slide B
-lines=$(goto_on_socket 1)
-[[ $lines$'\n' == *$'\nslide 1 3 '"$E2E_DIR"/deck/A.DEB$'\n'* ]] || fail "lines after goto 1: $lines"
+# The "." keeps the last line end, which $(...) would drop.
+lines=$(goto_on_socket 1; echo .)
+[[ $lines == *$'\nslide 1 3 '"$E2E_DIR"/deck/A.DEB$'\n'* ]] || fail "lines after goto 1: $lines"
 [[ $lines == *$'entry 2 '"$E2E_DIR"/deck/B.DEB$'\n'* ]] || fail "no slide list at join: $lines"
 wait_slide A
 pass "--first b starts at B, --hold holds its last page, PgDn and PgUp step, goto 1 brings A"
