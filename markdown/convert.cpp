@@ -457,13 +457,31 @@ struct Converter {
     SlideBuild s;
     s.theme = options.theme != nullptr ? options.theme : &default_theme();
     s.window = title_slide_window();
-    s.title = to_cp437(front.title, front.line, t);
-    std::vector<Line> lines;
     const int w = s.window.width;
+    // A field is a line of markdown, as the other presenters read it: its
+    // words, without the marks of emphasis or code ("My **first** talk").
+    auto words_of = [&](const std::string& utf8, int line) {
+      Layout layout;
+      layout_markdown(utf8, line, w, *s.theme, LayoutOptions{}, t, layout);
+      std::string words;
+      for (const Line& l : layout.lines) {
+        std::string text;
+        for (const Cell& c : l) text += static_cast<char>(c.character);
+        const std::size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+        if (a == std::string::npos) continue;
+        if (!words.empty()) words += ' ';
+        words += text.substr(a, b - a + 1);
+      }
+      return words;
+    };
+    s.title = words_of(front.title, front.line);
+    std::vector<Line> lines;
     auto add = [&](const std::string& utf8, int line, Ink ink) {
       if (utf8.empty()) return;
+      const std::string words = words_of(utf8, line);
+      if (words.empty()) return;
       if (!lines.empty()) lines.push_back({});
-      for (Line& l : centred_lines(to_cp437(utf8, line, t), w, ink)) lines.push_back(l);
+      for (Line& l : centred_lines(words, w, ink)) lines.push_back(l);
     };
     add(front.title, front.line, s.theme->heading[0]);
     add(front.sub_title, front.sub_title_line, s.theme->emphasis);

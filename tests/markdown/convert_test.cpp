@@ -154,6 +154,25 @@ TEST(MarkdownNotes, SpeakerNotesAndPlainCommentsGoToTheNotes) {
   EXPECT_EQ(conversion.files[2].bytes, "short one\n\nfirst\nsecond\n\na plain comment\n");
 }
 
+// The title slide's fields are markdown as the other presenters read them:
+// their words stand there, the marks of emphasis and code do not.
+TEST(MarkdownTitleSlide, FieldsShowTheirWordsWithoutTheirMarks) {
+  Conversion conversion;
+  ASSERT_TRUE(
+      convert_markdown("---\ntitle: \"My **first** _talk_\"\nsub_title: with `code`\nauthor: Me "
+                       "&amp; you\n---\n# A\nx\n",
+                       {}, conversion));
+  ASSERT_GE(conversion.files.size(), 2u);
+  const std::string& text = conversion.files[1].bytes;
+  ASSERT_TRUE(conversion.files[1].name.ends_with(".DET"));
+  for (const char* shown : {"My first talk", "with code", "Me & you"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+  }
+  for (const char* mark : {"**", "`", "_talk_", "&amp;"}) {
+    EXPECT_EQ(text.find(mark), std::string::npos) << mark << " in\n" << text;
+  }
+}
+
 // A tiny font of our own: every glyph two rows of its letter, with a blank
 // column on each side to kern away.
 std::string tiny_font() {
