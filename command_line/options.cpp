@@ -45,14 +45,14 @@ LongOptions long_options_for(const std::vector<OptionSpec>& options, bool with_v
   LongOptions table;
   table.letters = with_version ? ":hV" : ":h";
   for (std::size_t row = 0; row < options.size(); ++row) {
-    const OptionSpec& spec = options[row];
-    if (spec.letter != 0) {
-      table.letters += spec.letter;
-      if (!spec.value.empty()) table.letters += ':';
+    const OptionSpec& form = options[row];
+    if (form.letter != 0) {
+      table.letters += form.letter;
+      if (!form.value.empty()) table.letters += ':';
     }
-    if (spec.name.empty()) continue;
-    table.entries.push_back({spec.name.c_str(),
-                             spec.value.empty() ? no_argument : required_argument, nullptr,
+    if (form.name.empty()) continue;
+    table.entries.push_back({form.name.c_str(),
+                             form.value.empty() ? no_argument : required_argument, nullptr,
                              first_row_value + static_cast<int>(row)});
   }
   table.help = first_row_value + static_cast<int>(options.size());
@@ -162,11 +162,11 @@ ParseResult parse_command_line(
       return ParseResult::error;
     }
     const std::size_t row = row_of(c, options);
-    const OptionSpec& spec = options[row];
-    const std::string value = spec.value.empty() ? "" : optarg;
-    if (!allowed(spec, value) || !take(context, row, value)) {
+    const OptionSpec& form = options[row];
+    const std::string value = form.value.empty() ? "" : optarg;
+    if (!allowed(form, value) || !take(context, row, value)) {
       const std::string name =
-          spec.name.empty() ? std::string("-") + spec.letter : "--" + spec.name;
+          form.name.empty() ? std::string("-") + form.letter : "--" + form.name;
       *error = "invalid value '" + shown_safely(value) + "' for option '" + name + "'";
       return ParseResult::error;
     }

@@ -28,7 +28,7 @@ struct OptionSpec {
 // program's options (false: a value it does not take; flags get "").
 template <class Options>
 struct OptionRow {
-  OptionSpec spec;
+  OptionSpec form;
   bool (*apply)(Options& options, const std::string& value);
 };
 
@@ -55,7 +55,7 @@ ParseResult parse_command_line(
 template <class Options>
 std::vector<OptionSpec> specs_of(const std::vector<OptionRow<Options>>& rows) {
   std::vector<OptionSpec> specs;
-  for (const OptionRow<Options>& row : rows) specs.push_back(row.spec);
+  for (const OptionRow<Options>& row : rows) specs.push_back(row.form);
   return specs;
 }
 

@@ -14,14 +14,14 @@ bool parse_arguments(int argc, char** argv, const OptionRule* rules, int rule_co
   std::vector<OptionSpec> specs;
   for (int r = 0; r < rule_count; ++r) {
     const std::string name = rules[r].name;
-    OptionSpec spec;
+    OptionSpec form;
     if (name.starts_with("--")) {
-      spec.name = name.substr(2);
+      form.name = name.substr(2);
     } else {
-      spec.letter = name[1];
+      form.letter = name[1];
     }
-    spec.value = rules[r].takes_value ? "VALUE" : "";
-    specs.push_back(spec);
+    form.value = rules[r].takes_value ? "VALUE" : "";
+    specs.push_back(form);
   }
   struct Context {
     const OptionRule* rules;

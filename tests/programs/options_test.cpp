@@ -206,16 +206,16 @@ TEST(Options, UsageShowsEachOptionOnceWithItsChoices) {
                         {headless_usage(), specs_of(headless_option_rows())},
                         {console_usage(), specs_of(console_option_rows())}};
   for (const Case& c : cases) {
-    for (const OptionSpec& spec : c.specs) {
-      const std::string heading = "\n  --" + spec.name;
-      const std::size_t at = c.usage.find(heading + (spec.value.empty() ? "" : " "));
-      ASSERT_NE(at, std::string::npos) << spec.name;
-      EXPECT_EQ(c.usage.find(heading + " ", at + 1), std::string::npos) << spec.name;
-      if (!spec.choices.empty()) {
-        EXPECT_EQ(c.usage.compare(at + heading.size() + 1, spec.choices[0].size() + 1,
-                                  spec.choices[0] + "|"),
+    for (const OptionSpec& form : c.specs) {
+      const std::string heading = "\n  --" + form.name;
+      const std::size_t at = c.usage.find(heading + (form.value.empty() ? "" : " "));
+      ASSERT_NE(at, std::string::npos) << form.name;
+      EXPECT_EQ(c.usage.find(heading + " ", at + 1), std::string::npos) << form.name;
+      if (!form.choices.empty()) {
+        EXPECT_EQ(c.usage.compare(at + heading.size() + 1, form.choices[0].size() + 1,
+                                  form.choices[0] + "|"),
                   0)
-            << spec.name;
+            << form.name;
       }
     }
     EXPECT_NE(c.usage.find("\n  -h, --help "), std::string::npos);
